@@ -1,0 +1,58 @@
+// The scanning core: the loops that look at every byte of the input, over
+// whole buffered blocks at a time. One interface, one implementation per
+// instruction set (kernels_<set>.cc), picked once at start-up. The portable
+// scalar set is the reference the others are tested against: on the same
+// bytes every set returns the same results.
+//
+// Whitespace is exactly the bytes 9 to 13 and 32.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace io {
+
+struct Kernels {
+  const char* name;
+
+  // The first byte of [p, end) that is not whitespace, or end.
+  const char* (*skip_space)(const char* p, const char* end);
+  // The first whitespace byte of [p, end), or end.
+  const char* (*find_space)(const char* p, const char* end);
+  // The number of line feeds in [p, end).
+  size_t (*count_lines)(const char* p, const char* end);
+
+  // Up to `max` integers as "%d" reads them, taken from [p, end) while each
+  // is plain: whitespace, an optional sign directly followed by 1 to 10
+  // digits, a value in the signed 32-bit range, and at least 16 bytes left
+  // from the start of its sign or digits. Stops before the first integer
+  // that is not plain, at the start of the whitespace before it, for the
+  // bytewise scanner to take. Returns how many were taken and moves p past
+  // the last of them.
+  size_t (*scan_i32)(const char*& p, const char* end, int32_t* out, size_t max);
+
+  // The same for the integers of barter and cubesum: a sign, if any,
+  // directly followed by 1 to 19 digits (a value below 10^19, so no
+  // wrapping), at least 32 bytes left from its start; a minus negates
+  // modulo 2^64.
+  size_t (*scan_u64)(const char*& p, const char* end, uint64_t* out, size_t max);
+};
+
+// The sets this machine can run, best first; the scalar set is always the
+// last. For tests.
+size_t available_kernels(const Kernels** sets, size_t capacity);
+
+// The set in use: the best this machine runs, or the scalar set when the
+// environment variable FILTERS_SCALAR is set to anything but "" or "0".
+// Chosen on the first call.
+const Kernels& kernels();
+
+namespace kernels_detail {
+extern const Kernels scalar;
+#if defined(__x86_64__)
+extern const Kernels sse2;
+extern const Kernels avx2;
+#endif
+}  // namespace kernels_detail
+
+}  // namespace io

@@ -1,0 +1,143 @@
+#include "io/kernels.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+std::vector<const io::Kernels*> sets() {
+  const io::Kernels* all[8];
+  size_t n = io::available_kernels(all, 8);
+  return {all, all + n};
+}
+
+// Random text made of the pieces integers and words are made of: digit
+// runs of every length, signs, every whitespace byte, other bytes.
+std::string random_text(std::mt19937_64& rng, size_t length) {
+  static const std::string pieces[] = {" ", "\t",   "\n", "\r", "\v", "\f", "-",    "+",
+                                       "x", "\xef", "\0", "0",  "7",  "9",  "\n\n", "        "};
+  std::string text;
+  while (text.size() < length) {
+    if (rng() % 3 == 0) {
+      size_t digits = 1 + rng() % 22;
+      for (size_t i = 0; i < digits; ++i) text += static_cast<char>('0' + rng() % 10);
+    } else {
+      text += pieces[rng() % std::size(pieces)];
+    }
+  }
+  text.resize(length);
+  return text;
+}
+
+// The integer at p as "%d" would read it (sign directly before the
+// digits), in 64 bits, for integers of at most 19 digits.
+int64_t reference_value(const char*& p) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t value = 0;
+  while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+  return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+}
+
+// Every set agrees with the scalar set, and the scalar set with the plain
+// definitions, on random texts cut at every length, at every alignment.
+TEST(Kernels, AgreeWithTheScalarSetAndTheDefinitions) {
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  std::mt19937_64 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = random_text(rng, 1 + rng() % 160);
+    std::string padded = text + std::string(64, '\0');
+    for (size_t from = 0; from < std::min<size_t>(text.size(), 40); ++from) {
+      const char* p = padded.data() + from;
+      const char* end = padded.data() + text.size();
+      // The definitions.
+      const char* skipped = p;
+      while (skipped != end && (*skipped == ' ' || (*skipped >= '\t' && *skipped <= '\r')))
+        ++skipped;
+      const char* word_end = p;
+      while (word_end != end && !(*word_end == ' ' || (*word_end >= '\t' && *word_end <= '\r'))) {
+        ++word_end;
+      }
+      size_t lines = std::count(p, end, '\n');
+      EXPECT_EQ(scalar.skip_space(p, end), skipped);
+      EXPECT_EQ(scalar.find_space(p, end), word_end);
+      EXPECT_EQ(scalar.count_lines(p, end), lines);
+
+      int32_t i32[64];
+      uint64_t u64[64];
+      const char* scalar_i32_end = p;
+      size_t scalar_i32 = scalar.scan_i32(scalar_i32_end, end, i32, 64);
+      const char* q = p;
+      for (size_t i = 0; i < scalar_i32; ++i) ASSERT_EQ(reference_value(q), i32[i]) << text;
+      EXPECT_EQ(q, scalar_i32_end);
+      const char* scalar_u64_end = p;
+      size_t scalar_u64 = scalar.scan_u64(scalar_u64_end, end, u64, 64);
+      q = p;
+      for (size_t i = 0; i < scalar_u64; ++i) {
+        ASSERT_EQ(static_cast<uint64_t>(reference_value(q)), u64[i]) << text;
+      }
+      EXPECT_EQ(q, scalar_u64_end);
+
+      for (const io::Kernels* set : sets()) {
+        SCOPED_TRACE(set->name);
+        EXPECT_EQ(set->skip_space(p, end), skipped);
+        EXPECT_EQ(set->find_space(p, end), word_end);
+        EXPECT_EQ(set->count_lines(p, end), lines);
+        int32_t i32_set[64];
+        const char* at = p;
+        ASSERT_EQ(set->scan_i32(at, end, i32_set, 64), scalar_i32) << text;
+        EXPECT_EQ(at, scalar_i32_end);
+        EXPECT_TRUE(std::equal(i32, i32 + scalar_i32, i32_set));
+        uint64_t u64_set[64];
+        at = p;
+        ASSERT_EQ(set->scan_u64(at, end, u64_set, 64), scalar_u64) << text;
+        EXPECT_EQ(at, scalar_u64_end);
+        EXPECT_TRUE(std::equal(u64, u64 + scalar_u64, u64_set));
+      }
+    }
+  }
+}
+
+// The integer scanners take plain integers and leave the rest, stopping
+// at the whitespace before the first integer they leave.
+TEST(Kernels, IntegerScannersLeaveWhatIsNotPlain) {
+  struct Case {
+    const char* text;
+    int32_t taken_i32;  // how many scan_i32 takes
+    int32_t taken_u64;
+  } cases[] = {
+      {"1 -2 +3 2147483647 -2147483648", 5, 5},
+      {"2147483648", 0, 1},
+      {"-2147483649", 0, 1},
+      {"12345678901", 0, 1},
+      {"0000000001", 1, 1},
+      {"1234567890123456789", 0, 1},
+      {"12345678901234567890", 0, 0},  // 20 digits may wrap: bytewise
+      {"- 5", 0, 0},
+      {"5 x 6", 1, 1},
+      {"5,6", 1, 1},
+      {"\t\v\f\r\n 42", 1, 1},
+  };
+  for (const Case& c : cases) {
+    // Room after the text, so that the window rules do not interfere.
+    std::string padded = std::string(c.text) + " " + std::string(64, 'y');
+    const char* end = padded.data() + padded.size();
+    for (const io::Kernels* set : sets()) {
+      int32_t i32[8];
+      uint64_t u64[8];
+      const char* p = padded.data();
+      EXPECT_EQ(set->scan_i32(p, end, i32, 8), static_cast<size_t>(c.taken_i32))
+          << c.text << set->name;
+      p = padded.data();
+      EXPECT_EQ(set->scan_u64(p, end, u64, 8), static_cast<size_t>(c.taken_u64))
+          << c.text << set->name;
+    }
+  }
+}
+
+}  // namespace
