@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "aboveavg/help.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 
@@ -51,19 +52,22 @@ float percent_above(const int* a, int n, float mean) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("aboveavg");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   int count = io::read_count(io::in);
   static int values[kMaxLength];
   for (int64_t list = 1; list <= count; ++list) {
     int n = read_length(list);
-    for (int i = 0; i < n; ++i) {
-      values[i] = io::expect_int(io::in, "list ", list, ": element ", i + 1);
+    io::Scan result;
+    size_t got = io::scan_ints(io::in, values, n, result);
+    if (got < static_cast<size_t>(n)) {
+      io::fail_scan(io::in, result, "list ", list, ": element ", got + 1);
     }
     // The float widened to double, three decimals rounded on its exact
     // binary value (a tie goes to the even digit).
     io::out.fixed(static_cast<double>(percent_above(values, n, avg(values, n))), 3);
     io::out.write("%\n");
+    io::out.end_answer();
   }
   return io::finish();
 }

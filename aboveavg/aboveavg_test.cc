@@ -89,18 +89,20 @@ TEST(Aboveavg, BadInputStopsAfterEarlierAnswers) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"x", {"", "aboveavg: count: not an integer\n", 1}},
-      {"- 1 1 5", {"", "aboveavg: count: not an integer\n", 1}},
-      {"2147483648", {"", "aboveavg: count: integer outside the 32-bit range\n", 1}},
-      {"2 3 70 90 80", {"33.333%\n", "aboveavg: list 2: length: unexpected end of input\n", 1}},
-      {"2 3 70 90 80 0", {"33.333%\n", "aboveavg: list 2: length 0 is less than 1\n", 1}},
-      {"1 -1 5", {"", "aboveavg: list 1: length -1 is less than 1\n", 1}},
-      {"1 1013", {"", "aboveavg: list 1: length 1013 is more than 1012\n", 1}},
-      {"1 x", {"", "aboveavg: list 1: length: not an integer\n", 1}},
-      {"2 3 70 90 80 3 1 x 3", {"33.333%\n", "aboveavg: list 2: element 2: not an integer\n", 1}},
-      {"1 3 1 2\n", {"", "aboveavg: list 1: element 3: unexpected end of input\n", 1}},
+      {"x", {"", "aboveavg: -:1: count: not an integer: 'x'\n", 1}},
+      {"- 1 1 5", {"", "aboveavg: -:1: count: not an integer: ' '\n", 1}},
+      {"2147483648", {"", "aboveavg: -:1: count: integer outside the 32-bit range\n", 1}},
+      {"2 3 70 90 80",
+       {"33.333%\n", "aboveavg: -:1: list 2: length: unexpected end of input\n", 1}},
+      {"2 3 70 90 80 0", {"33.333%\n", "aboveavg: -:1: list 2: length 0 is less than 1\n", 1}},
+      {"1 -1 5", {"", "aboveavg: -:1: list 1: length -1 is less than 1\n", 1}},
+      {"1 1013", {"", "aboveavg: -:1: list 1: length 1013 is more than 1012\n", 1}},
+      {"1 x", {"", "aboveavg: -:1: list 1: length: not an integer: 'x'\n", 1}},
+      {"2 3 70 90 80 3 1 x 3",
+       {"33.333%\n", "aboveavg: -:1: list 2: element 2: not an integer: 'x'\n", 1}},
+      {"1 3 1 2\n", {"", "aboveavg: -:1: list 1: element 3: unexpected end of input\n", 1}},
       {"1 2 1 -2147483649",
-       {"", "aboveavg: list 1: element 2: integer outside the 32-bit range\n", 1}},
+       {"", "aboveavg: -:1: list 1: element 2: integer outside the 32-bit range\n", 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(run("aboveavg", c.input), c.outcome) << c.input;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arrangements/help.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 
@@ -94,7 +95,7 @@ void read_word(int32_t n, char (&word)[kMaxWord + 1]) {
   size_t length = 0;
   io::Scan result = io::scan_word(io::in, word, kMaxWord, length);
   if (result == io::Scan::too_long) io::fail("word ", n, ": longer than ", kMaxWord, " bytes");
-  if (result != io::Scan::ok) io::fail("word ", n, ": ", io::describe(result));
+  if (result != io::Scan::ok) io::fail_scan(io::in, result, "word ", n);
   // test() sees a zero-terminated word: a zero byte would silently cut it.
   if (std::memchr(word, '\0', length)) io::fail("word ", n, ": contains a zero byte");
   word[length] = '\0';
@@ -102,8 +103,8 @@ void read_word(int32_t n, char (&word)[kMaxWord + 1]) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("arrangements");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   char word[kMaxWord + 1];
   for (int32_t n = 0; n < count;) {
@@ -113,6 +114,7 @@ int main() {
     io::out.write(": ");
     io::out.fixed(test(word), 0);
     io::out.put('\n');
+    io::out.end_answer();
   }
   return io::finish();
 }

@@ -137,15 +137,15 @@ TEST(Arrangements, BadInputStopsAfterEarlierAnswers) {
   const std::string longest(31, 'z');
   const std::string too_long(32, 'z');
   const Outcome cases[] = {
-      {"", "arrangements: count: not an integer\n", 1},
-      {"", "arrangements: count: not an integer\n", 1},
-      {"", "arrangements: count: integer outside the 32-bit range\n", 1},
-      {"Data set 1: 2\nData set 2: 6\n", "arrangements: word 3: unexpected end of input\n", 1},
-      {"Data set 1: 2\n", "arrangements: word 2: unexpected end of input\n", 1},
+      {"", "arrangements: -:1: count: not an integer: 'x'\n", 1},
+      {"", "arrangements: -:1: count: not an integer: ' '\n", 1},
+      {"", "arrangements: -:1: count: integer outside the 32-bit range\n", 1},
+      {"Data set 1: 2\nData set 2: 6\n", "arrangements: -:1: word 3: unexpected end of input\n", 1},
+      {"Data set 1: 2\n", "arrangements: -:2: word 2: unexpected end of input\n", 1},
       {"Data set 1: 8222838654177922430198509928972288\n",
-       "arrangements: word 2: longer than 31 bytes\n", 1},
-      {"Data set 1: 2\n", "arrangements: word 2: contains a zero byte\n", 1},
-      {"", "arrangements: word 1: contains a zero byte\n", 1},
+       "arrangements: -:1: word 2: longer than 31 bytes\n", 1},
+      {"Data set 1: 2\n", "arrangements: -:1: word 2: contains a zero byte\n", 1},
+      {"", "arrangements: -:1: word 1: contains a zero byte\n", 1},
   };
   const std::string inputs[] = {
       "x ab",

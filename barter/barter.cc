@@ -1,10 +1,11 @@
 // barter: for each pair (n, k) on standard input, the total obtained from n
 // units when every k units are traded, again and again, for one more unit.
-// Writes one total per line, delivered at once; stops at the first number
-// that cannot be read.
+// Writes one total per line; stops quietly at the first number that cannot
+// be read.
 
 #include <cstdint>
 
+#include "barter/help.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
 
@@ -29,12 +30,21 @@ int64_t trade_total(int64_t n, int64_t k, uint64_t pair) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("barter");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   intstream::Reader in(io::in);
   intstream::Writer out(io::out);
-  int64_t n = 0;
-  int64_t k = 0;
-  for (uint64_t pair = 1; in.read(n) && in.read(k); ++pair) out.write(trade_total(n, k, pair));
+  // A pair at a time, so that a fault is reported where its pair ends.
+  uint64_t pair[2];
+  size_t have = 0;
+  for (uint64_t number = 1;;) {
+    size_t got = in.read(pair + have, 2 - have);
+    if (got == 0) break;
+    have += got;
+    if (have < 2) continue;
+    // The signed values are the 64 bits as two's complement.
+    out.write(trade_total(static_cast<int64_t>(pair[0]), static_cast<int64_t>(pair[1]), number++));
+    have = 0;
+  }
   return io::finish();
 }

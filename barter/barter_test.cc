@@ -45,10 +45,10 @@ TEST(Barter, Answers) {
 
 TEST(Barter, BadPairsStopAfterEarlierAnswers) {
   const Outcome cases[] = {
-      {"5\n14\n", "barter: pair 3: trade size 1 is less than 2\n", 1},
-      {"5\n14\n", "barter: pair 3: trade size 0 is less than 2\n", 1},
-      {"5\n14\n", "barter: pair 3: trade size -4 is less than 2\n", 1},
-      {"5\n14\n", "barter: pair 3: total is beyond the signed 64-bit range\n", 1},
+      {"5\n14\n", "barter: -:1: pair 3: trade size 1 is less than 2\n", 1},
+      {"5\n14\n", "barter: -:1: pair 3: trade size 0 is less than 2\n", 1},
+      {"5\n14\n", "barter: -:1: pair 3: trade size -4 is less than 2\n", 1},
+      {"5\n14\n", "barter: -:1: pair 3: total is beyond the signed 64-bit range\n", 1},
   };
   const char* third[] = {"1 1", "0 0", "-3 -4", "9223372036854775807 2"};
   for (int i = 0; i < 4; ++i) {

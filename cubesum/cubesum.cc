@@ -1,9 +1,10 @@
 // cubesum: for each n on standard input, 1^3 + 2^3 + ... + n^3 modulo 2^64,
-// one value per line, delivered at once; stops at the first number that
-// cannot be read.
+// one value per line; stops quietly at the first number that cannot be
+// read.
 
 #include <cstdint>
 
+#include "cubesum/help.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
 
@@ -20,11 +21,13 @@ uint64_t cube_sum(uint64_t n) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("cubesum");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   intstream::Reader in(io::in);
   intstream::Writer out(io::out);
-  uint64_t n = 0;
-  while (in.read(n)) out.write(cube_sum(n));
+  uint64_t n[256];
+  while (size_t got = in.read(n, 256)) {
+    for (size_t i = 0; i < got; ++i) out.write(cube_sum(n[i]));
+  }
   return io::finish();
 }

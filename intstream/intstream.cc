@@ -1,5 +1,6 @@
 #include "intstream/intstream.h"
 
+#include "io/kernels.h"
 #include "io/scan.h"
 
 namespace intstream {
@@ -13,6 +14,16 @@ bool Reader::read(int64_t& value) {
 
 bool Reader::read(uint64_t& value) {
   return read_bits(value);
+}
+
+size_t Reader::read(uint64_t* values, size_t max) {
+  if (failed_) return 0;
+  const char* p = in_.begin();
+  size_t n = io::kernels().scan_u64(p, in_.end(), values, max);
+  in_.advance(p);
+  if (n > 0) return n;
+  // A number the kernel left: at the end of the block, or unusual.
+  return read_bits(values[0]) ? 1 : 0;
 }
 
 bool Reader::read_bits(uint64_t& bits) {

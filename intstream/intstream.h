@@ -10,6 +10,7 @@
 // the failure is sticky: every later read fails without consuming anything.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "io/input.h"
@@ -25,6 +26,11 @@ class Reader {
   bool read(int64_t& value);
   bool read(uint64_t& value);
 
+  // Up to `max` numbers into values[0 ..), as many as the buffered input
+  // holds whole (at least one, reading more input if it must); 0 once a
+  // read fails.
+  size_t read(uint64_t* values, size_t max);
+
  private:
   bool read_bits(uint64_t& bits);
 
@@ -32,8 +38,9 @@ class Reader {
   bool failed_ = false;
 };
 
-// Writes one value in decimal and a line feed, and flushes: exactly one
-// write(2) per line, so every answer is delivered before the next read.
+// Writes one value in decimal and a line feed per answer. Answers collect
+// in the output buffer and are delivered before the program next waits for
+// input, when the buffer fills, and at the end.
 class Writer {
  public:
   explicit Writer(io::Output& out) : out_(out) {}
@@ -46,7 +53,7 @@ class Writer {
   void line(Int value) {
     out_.integer(value);
     out_.put('\n');
-    out_.flush();
+    out_.end_answer();
   }
 
   io::Output& out_;

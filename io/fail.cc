@@ -40,6 +40,11 @@ void die(const Message& message) {
 }
 
 void fail_message(const Message& message) {
+  Input::Position at = in.position();
+  fail_no_position(Message() << at.name << ':' << at.line << ": " << message.text());
+}
+
+void fail_no_position(const Message& message) {
   out.flush();
   die(message);
 }

@@ -1,6 +1,7 @@
-// One way out for every failure: a single line "<program>: <message>" on
-// standard error and exit status 1, after every answer written so far has
-// been delivered.
+// One way out for every failure: a single line on standard error and exit
+// status 1, after every answer written so far has been delivered. Faults
+// in the input are reported where they were found, as "<program>:
+// <file>:<line>: <message>"; other failures as "<program>: <message>".
 #pragma once
 
 #include <charconv>
@@ -36,9 +37,14 @@ class Message {
 // touching standard output. For failures of standard output itself.
 [[noreturn]] void die(const Message& message);
 
-// Delivers pending standard output, then dies with the message.
+// Delivers pending standard output, then dies with the message, placed at
+// the position of the standard input.
 [[noreturn]] void fail_message(const Message& message);
 
+// Delivers pending standard output, then dies with the message as it is.
+[[noreturn]] void fail_no_position(const Message& message);
+
+// A fault in the input: fail_message with the parts.
 template <class... Parts>
 [[noreturn]] void fail(const Parts&... parts) {
   Message message;

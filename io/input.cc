@@ -1,29 +1,79 @@
 #include "io/input.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "io/fail.h"
+#include "io/kernels.h"
 #include "io/output.h"
 
 namespace io {
 
+void Input::open(const char* const* names, size_t count) {
+  names_ = names;
+  names_left_ = count;
+  if (count > 0) {
+    fd_ = -1;  // opened when the first byte is wanted
+    next_file();
+  }
+}
+
+// Moves on to the next file named; false when there is none. The file is
+// opened here, when the input before it has all been taken.
+bool Input::next_file() {
+  if (names_left_ == 0) return false;
+  if (fd_ > STDIN_FILENO) ::close(fd_);
+  name_ = *names_++;
+  --names_left_;
+  lines_ = 0;
+  last_was_line_feed_ = true;
+  if (std::strcmp(name_, "-") == 0) {
+    fd_ = STDIN_FILENO;
+  } else {
+    while ((fd_ = ::open(name_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    if (fd_ < 0) error_ = errno;
+  }
+  return true;
+}
+
 bool Input::refill() {
   if (ended_) return false;
-  if (before_read_) before_read_->flush();
-  ssize_t n;
-  while ((n = ::read(fd_, buf_, kSize)) < 0 && errno == EINTR) {
+  // The block is used up: its line feeds are counted once, here.
+  if (end_ != buf_) {
+    lines_ += kernels().count_lines(buf_, end_);
+    last_was_line_feed_ = end_[-1] == '\n';
   }
-  if (n < 0) fail("read error: ", std::strerror(errno));
-  if (n == 0) {
-    ended_ = true;
-    return false;
+  pos_ = end_ = buf_;
+  for (;;) {
+    ssize_t n = -1;
+    if (fd_ >= 0) {
+      if (before_read_) before_read_->flush();
+      while ((n = ::read(fd_, buf_, kSize)) < 0 && errno == EINTR) {
+      }
+      if (n < 0) error_ = errno;
+    }
+    // The file could not be opened or read.
+    if (n < 0) fail_no_position(Message() << name_ << ": " << std::strerror(error_));
+    if (n > 0) {
+      end_ = buf_ + n;
+      return true;
+    }
+    if (!next_file()) break;
   }
-  pos_ = buf_;
-  end_ = buf_ + n;
-  return true;
+  ended_ = true;
+  return false;
+}
+
+Input::Position Input::position() const {
+  uint64_t line = lines_ + kernels().count_lines(buf_, pos_);
+  bool at_line_start = pos_ == buf_ ? last_was_line_feed_ : pos_[-1] == '\n';
+  // Past the last byte of the input, the line it ended on.
+  if (ended_ && at_line_start && line > 0) return {name_, line};
+  return {name_, line + 1};
 }
 
 }  // namespace io

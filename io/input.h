@@ -1,11 +1,17 @@
-// Buffered standard input without stdio. read(2) fills a fixed block, but
-// returns to the caller as soon as any bytes arrive: the buffer is never
-// topped up while the caller could already work with what it has, so a
-// program driven a line at a time answers each line at once. Before read(2)
-// may block, pending output is flushed.
+// Buffered input without stdio, from standard input or from files named on
+// the command line, read in order as one continuous input. read(2) fills a
+// fixed block, but returns to the caller as soon as any bytes arrive: the
+// buffer is never topped up while the caller could already work with what
+// it has, so a program driven a line at a time answers each line at once.
+// Before read(2) may block, pending output is flushed.
+//
+// The input knows where it is (the file and the line) without counting
+// every byte as it goes: each block's line feeds are counted once, when
+// the block is used up, and within the block only when asked.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace io {
 
@@ -13,12 +19,21 @@ class Output;
 
 class Input {
  public:
-  static constexpr size_t kSize = 1 << 16;
+  // Room for a block and for the kernels' loads that look a little past
+  // the bytes they use.
+  static constexpr size_t kSize = 1 << 17;
 
-  // `before_read`, if given, is flushed before every read(2).
+  // Reads `fd` (named "-"). `before_read`, if given, is flushed before
+  // every read(2).
   Input(int fd, Output* before_read) : fd_(fd), before_read_(before_read) {}
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
+
+  // Reads these files instead, in order, "-" being standard input; none
+  // means standard input. The names must outlive the Input. A file that
+  // cannot be opened or read ends the program with "<program>: <name>:
+  // <reason>" once the input before it has been answered.
+  void open(const char* const* names, size_t count);
 
   // The next byte as 0..255, or -1 at the end of the input.
   int get() {
@@ -40,17 +55,34 @@ class Input {
   void advance(const char* to) { pos_ = buf_ + (to - buf_); }
 
   // Reads the next block once the buffer is used up. False at the end of
-  // the input, which stays ended. A read error ends the program with
-  // "<program>: read error: <reason>".
+  // the input, which stays ended.
   bool refill();
 
+  // Where the next byte comes from: the name of its file ("-" for standard
+  // input) and its line, from 1. At the end of the input, the last line of
+  // the last file.
+  struct Position {
+    const char* name;
+    uint64_t line;
+  };
+  Position position() const;
+
  private:
+  bool next_file();
+
   int fd_;
   Output* before_read_;
+  const char* name_ = "-";
+  const char* const* names_ = nullptr;  // the files after the current one
+  size_t names_left_ = 0;
+  int error_ = 0;       // why the current file could not be opened
+  uint64_t lines_ = 0;  // line feeds of the current file before buf_
+  bool last_was_line_feed_ = true;
   char* pos_ = buf_;
   char* end_ = buf_;
   bool ended_ = false;
-  char buf_[kSize];
+  // Zeros past the block: whatever the kernels read there is not used.
+  char buf_[kSize + 64] = {};
 };
 
 }  // namespace io

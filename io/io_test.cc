@@ -114,6 +114,9 @@ TEST(ScanLine, LinesKeepEveryByteButTheLineFeed) {
   for (const char* e : expected) {
     ASSERT_EQ(io::scan_line(bytes.in, line, sizeof line, length), io::Scan::ok);
     EXPECT_EQ(std::string(line, length), e);
+    // The line feed waits in the input until it is taken.
+    EXPECT_EQ(bytes.in.peek(), *e == '\t' ? -1 : '\n');
+    io::end_line(bytes.in);
   }
   EXPECT_EQ(io::scan_line(bytes.in, line, sizeof line, length), io::Scan::end);
 }

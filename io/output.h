@@ -44,6 +44,14 @@ class Output {
   // Hands every buffered byte to the descriptor.
   void flush();
 
+  // Marks the end of one answer. Line-buffered output hands each answer to
+  // the descriptor here, in one write(2); otherwise answers collect until
+  // the buffer fills or the program reads or ends.
+  void end_answer() {
+    if (line_buffered_) flush();
+  }
+  void set_line_buffered(bool on) { line_buffered_ = on; }
+
  private:
   void write_through(std::string_view bytes);
   void room(size_t n) {
@@ -51,6 +59,7 @@ class Output {
   }
 
   int fd_;
+  bool line_buffered_ = false;
   size_t len_ = 0;
   char buf_[kSize];
 };

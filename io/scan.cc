@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "io/kernels.h"
+
 namespace io {
 
 const char* describe(Scan result) {
@@ -24,7 +26,8 @@ int skip_space(Input& in) {
   for (;;) {
     const char* p = in.begin();
     const char* end = in.end();
-    while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
+    // Mostly one byte or none: the kernel only for longer runs.
+    if (p != end && is_space(static_cast<unsigned char>(*p))) p = kernels().skip_space(p + 1, end);
     in.advance(p);
     if (p != end) return static_cast<unsigned char>(*p);
     if (!in.refill()) return -1;
@@ -55,11 +58,41 @@ Scan scan_int_bytewise(Input& in, int32_t& value) {
   return Scan::ok;
 }
 
+size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result) {
+  const Kernels& k = kernels();
+  size_t n = 0;
+  while (n < count) {
+    const char* p = in.begin();
+    n += k.scan_i32(p, in.end(), values + n, count - n);
+    in.advance(p);
+    if (n == count) break;
+    // One integer the kernel left, wherever it lies.
+    result = scan_int_bytewise(in, values[n]);
+    if (result != Scan::ok) return n;
+    ++n;
+  }
+  result = Scan::ok;
+  return n;
+}
+
+void fail_scan(Input& in, Scan result, const Message& where) {
+  Message message;
+  message << where.text() << ": " << describe(result);
+  int c = result == Scan::not_integer ? in.peek() : -1;
+  if (c >= 0x20 && c < 0x7f) {
+    message << ": '" << static_cast<char>(c) << '\'';
+  } else if (c >= 0) {
+    const char* hex = "0123456789abcdef";
+    message << ": byte 0x" << hex[c >> 4] << hex[c & 15];
+  }
+  fail_message(message);
+}
+
 int32_t read_count(Input& in) {
   int32_t count = 0;
   Scan result = scan_int(in, count);
   if (result == Scan::end) return 0;
-  if (result != Scan::ok) fail("count: ", describe(result));
+  if (result != Scan::ok) fail_scan(in, result, "count");
   return count;
 }
 
@@ -98,12 +131,8 @@ Scan scan_word(Input& in, char* word, size_t capacity, size_t& length) {
   if (skip_space(in) < 0) return Scan::end;
   bool found;
   return copy_until(
-      in,
-      [](const char* p, const char* end) {
-        while (p != end && !is_space(static_cast<unsigned char>(*p))) ++p;
-        return p;
-      },
-      word, capacity, length, found);
+      in, [](const char* p, const char* end) { return kernels().find_space(p, end); }, word,
+      capacity, length, found);
 }
 
 Scan scan_line(Input& in, char* line, size_t capacity, size_t& length) {
@@ -117,7 +146,6 @@ Scan scan_line(Input& in, char* line, size_t capacity, size_t& length) {
         return lf ? static_cast<const char*>(lf) : end;
       },
       line, capacity, length, found);
-  if (result == Scan::ok && found) in.get();
   return result;
 }
 

@@ -1,5 +1,8 @@
 // Scanning in the manner of scanf's "%d" and "%s" and of whole-line
 // reading, on an Input. Whitespace is exactly the bytes 9 to 13 and 32.
+// The loops over whole blocks are the kernels (kernels.h); the bytewise
+// paths here take what they leave: items that meet the end of a block, and
+// unusual ones.
 #pragma once
 
 #include <cstddef>
@@ -66,10 +69,33 @@ inline Scan scan_int(Input& in, int32_t& value) {
 // No terminator is written.
 Scan scan_word(Input& in, char* word, size_t capacity, size_t& length);
 
-// Whole-line reading: the bytes up to the next line feed, which is taken
-// and dropped; a last line without one runs to the end of the input. Lines
-// over `capacity` bytes are too_long. No terminator is written.
+// Whole-line reading: the bytes up to the next line feed, which stays in
+// the input (so that a fault in the line is reported on its line; take it
+// with end_line); a last line without one runs to the end of the input.
+// Lines over `capacity` bytes are too_long. No terminator is written.
 Scan scan_line(Input& in, char* line, size_t capacity, size_t& length);
+
+// Up to `count` "%d" integers into values[0 ..): how many were read before
+// the first that could not be, whose result is left in `result` (ok when
+// all were read). Plain integers are taken a block at a time.
+size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result);
+
+// Ends the program for a scan that failed: "<where...>: <what went wrong>",
+// and where an integer was wanted, the byte found instead: "not an
+// integer: 'x'", or "byte 0xef" for one that does not print.
+[[noreturn]] void fail_scan(Input& in, Scan result, const Message& where);
+
+template <class... Where>
+[[noreturn]] void fail_scan(Input& in, Scan result, const Where&... where) {
+  Message message;
+  (message << ... << where);
+  fail_scan(in, result, message);
+}
+
+// Takes the line feed that ends a line read by scan_line, if any.
+inline void end_line(Input& in) {
+  if (in.peek() == '\n') in.get();
+}
 
 // The leading "%d" count of a program that reads a counted batch. An empty
 // or whitespace-only input is an empty batch: 0. Anything else that is not
@@ -82,7 +108,7 @@ template <class... Where>
 int32_t expect_int(Input& in, const Where&... where) {
   int32_t value = 0;
   Scan result = scan_int(in, value);
-  if (result != Scan::ok) fail(where..., ": ", describe(result));
+  if (result != Scan::ok) fail_scan(in, result, where...);
   return value;
 }
 

@@ -4,5 +4,8 @@
 # where mandoc is not installed.
 # Usage: lint.sh PAGE...
 command -v mandoc >/dev/null || { echo "mandoc is not installed"; exit 77; }
-messages=$(mandoc -Tlint "$@" 2>&1)
+# The footer names the project and its version on purpose (without it,
+# viewers fill in a system name of their own): that one style note is
+# expected.
+messages=$(mandoc -Tlint "$@" 2>&1 | grep -v 'operating system explicitly specified' || true)
 [ -z "$messages" ] || { printf '%s\n' "$messages"; exit 1; }

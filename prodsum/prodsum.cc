@@ -8,6 +8,7 @@
 
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "prodsum/help.h"
 
 namespace {
 
@@ -18,9 +19,16 @@ namespace {
 double case_sum(int32_t records, int64_t number) {
   double sum = 0.0;
   for (int64_t record = 1; record <= records; ++record) {
-    int32_t first = io::expect_int(io::in, "case ", number, ": record ", record, ": first value");
-    io::expect_int(io::in, "case ", number, ": record ", record, ": middle value");
-    int32_t third = io::expect_int(io::in, "case ", number, ": record ", record, ": third value");
+    int32_t values[3];
+    io::Scan result;
+    size_t got = io::scan_ints(io::in, values, 3, result);
+    if (got < 3) {
+      const char* field[] = {"first", "middle", "third"};
+      io::fail_scan(io::in, result, "case ", number, ": record ", record, ": ", field[got],
+                    " value");
+    }
+    int32_t first = values[0];
+    int32_t third = values[2];
     int32_t product;
     if (__builtin_mul_overflow(first, third, &product)) {
       io::fail("case ", number, ": record ", record, ": product of ", first, " and ", third,
@@ -33,14 +41,15 @@ double case_sum(int32_t records, int64_t number) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("prodsum");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   int32_t cases = io::read_count(io::in);
   for (int64_t number = 1; number <= cases; ++number) {
     int32_t records = io::expect_int(io::in, "case ", number, ": record count");
     // Every integer digit of the double, as "%.0lf" prints it.
     io::out.fixed(case_sum(records, number), 0);
     io::out.put('\n');
+    io::out.end_answer();
   }
   return io::finish();
 }

@@ -55,18 +55,18 @@ TEST(Prodsum, SumIsRoundedAsADoubleBeyondTwoToThe53) {
 
 TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
   const Case cases[] = {
-      {"1\n4 x 6", "case 2: record 1: middle value: not an integer"},
-      {"2\n4 5 6\n7 8", "case 2: record 2: third value: unexpected end of input"},
-      {"1\n2147483648 0 1", "case 2: record 1: first value: integer outside the 32-bit range"},
-      {"1\n- 5 0 1", "case 2: record 1: first value: not an integer"},
-      {"x", "case 2: record count: not an integer"},
-      {"", "case 2: record count: unexpected end of input"},
+      {"1\n4 x 6", "-:5: case 2: record 1: middle value: not an integer: 'x'"},
+      {"2\n4 5 6\n7 8", "-:6: case 2: record 2: third value: unexpected end of input"},
+      {"1\n2147483648 0 1", "-:5: case 2: record 1: first value: integer outside the 32-bit range"},
+      {"1\n- 5 0 1", "-:5: case 2: record 1: first value: not an integer: ' '"},
+      {"x", "-:4: case 2: record count: not an integer: 'x'"},
+      {"", "-:3: case 2: record count: unexpected end of input"},
       {"1\n65536 0 32768\n",
-       "case 2: record 1: product of 65536 and 32768 is outside the signed 32-bit range"},
+       "-:5: case 2: record 1: product of 65536 and 32768 is outside the signed 32-bit range"},
       {"2\n1 0 1\n-2147483648 0 -1\n",
-       "case 2: record 2: product of -2147483648 and -1 is outside the signed 32-bit range"},
+       "-:6: case 2: record 2: product of -2147483648 and -1 is outside the signed 32-bit range"},
       {"1\n46341 0 46341\n",
-       "case 2: record 1: product of 46341 and 46341 is outside the signed 32-bit range"},
+       "-:5: case 2: record 1: product of 46341 and 46341 is outside the signed 32-bit range"},
   };
   for (const Case& c : cases) {
     std::string input = std::string("2\n1\n1 2 3\n") + c.input;
@@ -76,9 +76,9 @@ TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
   }
 
   const Case counts[] = {
-      {"x 1 1 2 3", "prodsum: count: not an integer\n"},
-      {"+ 1", "prodsum: count: not an integer\n"},
-      {"2147483648", "prodsum: count: integer outside the 32-bit range\n"},
+      {"x 1 1 2 3", "prodsum: -:1: count: not an integer: 'x'\n"},
+      {"+ 1", "prodsum: -:1: count: not an integer: ' '\n"},
+      {"2147483648", "prodsum: -:1: count: integer outside the 32-bit range\n"},
   };
   for (const Case& c : counts) {
     EXPECT_EQ(run("prodsum", c.input), (Outcome{"", c.output, 1})) << c.input;

@@ -66,7 +66,7 @@ TEST_P(Faults, ClosedOutput) {
 
 TEST_P(Faults, DirectoryAsInput) {
   EXPECT_EQ(testing_run::run_with_stdin(GetParam().name, "/"),
-            (Outcome{"", message("read error: Is a directory"), 1}));
+            (Outcome{"", message("-: Is a directory"), 1}));
 }
 
 // The program must not go on computing answers nobody reads, nor hang: a

@@ -10,6 +10,7 @@
 
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "splice/help.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string_view read_line(int32_t n, char name, char (&line)[capacity]) {
   if (result == io::Scan::too_long) {
     io::fail("case ", n, ": line ", name, " longer than ", capacity, " bytes");
   }
-  if (result != io::Scan::ok) io::fail("case ", n, ": line ", name, ": ", io::describe(result));
+  if (result != io::Scan::ok) io::fail_scan(io::in, result, "case ", n, ": line ", name);
   return {line, length};
 }
 
@@ -66,8 +67,8 @@ std::string_view cut(int32_t n, std::string_view b) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("splice");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   if (count <= 0) return io::finish();
   // The count is read as "%d\n": the whitespace after it, blank lines and
@@ -77,12 +78,17 @@ int main() {
   char b[kMaxLineB];
   for (int32_t n = 0; n < count;) {
     ++n;
+    // Each line is checked before its line feed is taken: a fault is
+    // reported on the line that has it.
     Pieces p = split(n, read_line(n, 'A', a));
+    io::end_line(io::in);
     std::string_view kept = cut(n, read_line(n, 'B', b));
+    io::end_line(io::in);
     for (std::string_view piece : {p.s1, p.s2, p.s3, p.s4, p.s5}) io::out.write(piece);
     io::out.put('\n');
     for (std::string_view piece : {kept, p.s4, p.s3, p.s2, p.s5}) io::out.write(piece);
     io::out.put('\n');
+    io::out.end_answer();
   }
   return io::finish();
 }

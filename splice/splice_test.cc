@@ -84,40 +84,42 @@ TEST(Splice, BadInputStopsAfterEarlierAnswers) {
     std::string error;
   };
   const Bad cases[] = {
-      {"", "splice: case 2: line A: unexpected end of input\n"},
-      {"p<q>r<s>t\n", "splice: case 2: line B: unexpected end of input\n"},
-      {"p<q>r<s>t", "splice: case 2: line B: unexpected end of input\n"},
-      {std::string(128, 'a') + "\n...\n", "splice: case 2: line A longer than 127 bytes\n"},
+      {"", "splice: -:3: case 2: line A: unexpected end of input\n"},
+      {"p<q>r<s>t\n", "splice: -:4: case 2: line B: unexpected end of input\n"},
+      {"p<q>r<s>t", "splice: -:4: case 2: line B: unexpected end of input\n"},
+      {std::string(128, 'a') + "\n...\n", "splice: -:4: case 2: line A longer than 127 bytes\n"},
       {"<><>\n" + std::string(109, 'c') + "...\n",
-       "splice: case 2: line B longer than 111 bytes\n"},
+       "splice: -:5: case 2: line B longer than 111 bytes\n"},
       {"<" + std::string(112, 'b') + "><>\n...\n",
-       "splice: case 2: piece s2 longer than 111 bytes\n"},
+       "splice: -:4: case 2: piece s2 longer than 111 bytes\n"},
       {"<>" + std::string(112, 'c') + "<>\n...\n",
-       "splice: case 2: piece s3 longer than 111 bytes\n"},
+       "splice: -:4: case 2: piece s3 longer than 111 bytes\n"},
       {"<><" + std::string(112, 'd') + ">\n...\n",
-       "splice: case 2: piece s4 longer than 111 bytes\n"},
+       "splice: -:4: case 2: piece s4 longer than 111 bytes\n"},
       {"<><>" + std::string(112, 'e') + "\n...\n",
-       "splice: case 2: piece s5 longer than 111 bytes\n"},
-      {"\n...\n", "splice: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+       "splice: -:4: case 2: piece s5 longer than 111 bytes\n"},
+      {"\n...\n",
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
       {"a<b>c<d\n...\n",
-       "splice: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
       {"a>b<c>d\n...\n",
-       "splice: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
-      {"><>\n...\n", "splice: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+      {"><>\n...\n",
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
       {">>><<<\n...\n",
-       "splice: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
-      {"<><>\n\n", "splice: case 2: line B without \"...\"\n"},
-      {"<><>\n.. . ..\n", "splice: case 2: line B without \"...\"\n"},
-      {"<><>\n..\0.\n"s, "splice: case 2: line B without \"...\"\n"},
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+      {"<><>\n\n", "splice: -:5: case 2: line B without \"...\"\n"},
+      {"<><>\n.. . ..\n", "splice: -:5: case 2: line B without \"...\"\n"},
+      {"<><>\n..\0.\n"s, "splice: -:5: case 2: line B without \"...\"\n"},
   };
   for (const Bad& c : cases) {
     EXPECT_EQ(run("splice", first + c.second), (Outcome{answer, c.error, 1})) << c.second;
   }
-  EXPECT_EQ(run("splice", "two\n"), (Outcome{"", "splice: count: not an integer\n", 1}));
+  EXPECT_EQ(run("splice", "two\n"), (Outcome{"", "splice: -:1: count: not an integer: 't'\n", 1}));
   EXPECT_EQ(run("splice", "99999999999\n"),
-            (Outcome{"", "splice: count: integer outside the 32-bit range\n", 1}));
+            (Outcome{"", "splice: -:1: count: integer outside the 32-bit range\n", 1}));
   EXPECT_EQ(run("splice", "1\n\n\n"),
-            (Outcome{"", "splice: case 1: line A: unexpected end of input\n", 1}));
+            (Outcome{"", "splice: -:3: case 1: line A: unexpected end of input\n", 1}));
 }
 
 TEST(Splice, AnswersEachCaseAsItArrivesAndStopsAfterTheLast) {

@@ -8,61 +8,91 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "subseq/help.h"
 
 namespace {
 
-// Two fixed word buffers, reused for every pair. Words are kept with their
-// lengths, so the last byte of each buffer is never needed.
+// Two fixed word buffers, for words that are not whole in the input buffer.
+// Words are kept with their lengths, so the last byte of each buffer is
+// never needed.
 constexpr size_t kBufferSize = 1000000;
 constexpr size_t kMaxWord = kBufferSize - 1;
-char pattern[kBufferSize];
-char text[kBufferSize];
-
-// The next occurrence of `c` in [p, end), or null. A match a few bytes
-// ahead is found fastest byte by byte; a longer gap is left to memchr.
-const char* find(const char* p, const char* end, char c) {
-  const char* near = end - p > 16 ? p + 16 : end;
-  for (; p != near; ++p) {
-    if (*p == c) return p;
-  }
-  return static_cast<const char*>(std::memchr(p, static_cast<unsigned char>(c), end - p));
-}
+char pattern_copy[kBufferSize];
+char text_copy[kBufferSize];
 
 // The greedy scan: each pattern byte is matched with its earliest
 // occurrence in the text after the previous match, so the text is passed
-// over once, left to right.
-bool is_subsequence(const char* s, size_t s_length, const char* t, size_t t_length) {
-  if (s_length > t_length) return false;
-  const char* rest = t;
-  const char* t_end = t + t_length;
-  for (size_t j = 0; j < s_length; ++j) {
-    const char* match = find(rest, t_end, s[j]);
-    if (match == nullptr) return false;
-    rest = match + 1;
+// over once, left to right. Where the next match is near, bytes are
+// compared one by one; a longer gap is left to memchr.
+bool is_subsequence(std::string_view s, std::string_view t) {
+  if (s.size() > t.size()) return false;
+  const char* rest = t.data();
+  const char* t_end = t.data() + t.size();
+  for (char c : s) {
+    // Text bytes beyond what the rest of the pattern can use are never
+    // needed, but the scan ends at the first failed search anyway.
+    const char* near = t_end - rest > 16 ? rest + 16 : t_end;
+    while (rest != near && *rest != c) ++rest;
+    if (rest == near) {
+      rest =
+          static_cast<const char*>(std::memchr(rest, static_cast<unsigned char>(c), t_end - rest));
+      if (rest == nullptr) return false;
+    }
+    ++rest;
   }
   return true;
 }
 
-// Reads one word of pair `pair` into `word`; false at the end of the input.
-bool read_word(char* word, size_t& length, uint64_t pair) {
-  io::Scan result = io::scan_word(io::in, word, kMaxWord, length);
-  if (result == io::Scan::too_long)
+// The next word, as it stands in the input buffer when it is whole there
+// (ended by whitespace before the end of the buffer); false, with only
+// whitespace taken, when it is not.
+bool buffered_word(std::string_view& word) {
+  const io::Kernels& k = io::kernels();
+  const char* p = k.skip_space(io::in.begin(), io::in.end());
+  io::in.advance(p);
+  const char* end = k.find_space(p, io::in.end());
+  if (end == io::in.end()) return false;
+  io::in.advance(end);
+  word = {p, static_cast<size_t>(end - p)};
+  return true;
+}
+
+// Reads one word of pair `pair`, copying it into `copy` unless it is whole
+// in the buffer; false at the end of the input.
+bool read_word(char* copy, std::string_view& word, uint64_t pair) {
+  if (buffered_word(word)) return true;
+  size_t length = 0;
+  io::Scan result = io::scan_word(io::in, copy, kMaxWord, length);
+  if (result == io::Scan::too_long) {
     io::fail("pair ", pair, ": word longer than ", kMaxWord, " bytes");
+  }
+  word = {copy, length};
   return result == io::Scan::ok;
 }
 
 }  // namespace
 
-int main() {
-  io::set_program_name("subseq");
-  size_t pattern_length = 0;
-  size_t text_length = 0;
-  for (uint64_t pair = 1; read_word(pattern, pattern_length, pair); ++pair) {
-    if (!read_word(text, text_length, pair)) io::fail("pair ", pair, ": pattern without a text");
-    io::out.write(is_subsequence(pattern, pattern_length, text, text_length) ? "Yes\n" : "No\n");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
+  std::string_view pattern;
+  std::string_view text;
+  for (uint64_t pair = 1; read_word(pattern_copy, pattern, pair); ++pair) {
+    // Reading the text may refill the buffer under a pattern that stands
+    // in it: then the pattern is copied first.
+    if (!buffered_word(text)) {
+      if (pattern.data() != pattern_copy) {
+        std::memcpy(pattern_copy, pattern.data(), pattern.size());
+        pattern = {pattern_copy, pattern.size()};
+      }
+      if (!read_word(text_copy, text, pair)) io::fail("pair ", pair, ": pattern without a text");
+    }
+    io::out.write(is_subsequence(pattern, text) ? "Yes\n" : "No\n");
+    io::out.end_answer();
   }
   return io::finish();
 }

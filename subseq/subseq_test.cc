@@ -97,16 +97,16 @@ TEST(Subseq, WordsOfTheLargestLengthSpanManyInputBlocks) {
 
 TEST(Subseq, BadInputStopsAfterEarlierAnswers) {
   const std::string too_long(1000000, 'a');
-  const std::string too_long_message = "subseq: pair 2: word longer than 999999 bytes\n";
+  const std::string too_long_message = "subseq: -:2: pair 2: word longer than 999999 bytes\n";
   const Outcome too_long_outcome = {"Yes\n", too_long_message, 1};
   EXPECT_EQ(run("subseq", "ab abc\n" + too_long + " a\n"), too_long_outcome);
   EXPECT_EQ(run("subseq", "ab abc\n" + too_long), too_long_outcome);
   EXPECT_EQ(run("subseq", "ab abc\n a " + too_long + "\nb b\n"), too_long_outcome);
 
   EXPECT_EQ(run("subseq", "ab abc\nba ab\nabc"),
-            (Outcome{"Yes\nNo\n", "subseq: pair 3: pattern without a text\n", 1}));
+            (Outcome{"Yes\nNo\n", "subseq: -:3: pair 3: pattern without a text\n", 1}));
   EXPECT_EQ(run("subseq", "abc \n\t"),
-            (Outcome{"", "subseq: pair 1: pattern without a text\n", 1}));
+            (Outcome{"", "subseq: -:2: pair 1: pattern without a text\n", 1}));
 }
 
 TEST(Subseq, AnswersEachPairAsItArrives) {
@@ -121,7 +121,7 @@ TEST(Subseq, AnswersEachPairAsItArrives) {
   subseq.send(" ");
   EXPECT_EQ(subseq.line(), "Yes\n");
   subseq.send("abc\n");
-  EXPECT_EQ(subseq.close(), (Outcome{"", "subseq: pair 4: pattern without a text\n", 1}));
+  EXPECT_EQ(subseq.close(), (Outcome{"", "subseq: -:4: pair 4: pattern without a text\n", 1}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "swapcount/bubble.h"
+#include "swapcount/help.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 bool read_length(uint64_t sequence, int& n) {
   io::Scan result = io::scan_int(io::in, n);
   if (result == io::Scan::end) return false;
-  if (result != io::Scan::ok) io::fail("sequence ", sequence, ": length: ", io::describe(result));
+  if (result != io::Scan::ok) io::fail_scan(io::in, result, "sequence ", sequence, ": length");
   if (n < 0) io::fail("sequence ", sequence, ": length ", n, " is negative");
   if (n > kMaxLength) {
     io::fail("sequence ", sequence, ": length ", n, " is more than ", kMaxLength);
@@ -26,17 +27,20 @@ bool read_length(uint64_t sequence, int& n) {
 
 }  // namespace
 
-int main() {
-  io::set_program_name("swapcount");
+int main(int argc, char** argv) {
+  cli::start(argc, argv, kHelp);
   static int elements[kMaxLength];
   int n = 0;
   for (uint64_t sequence = 1; read_length(sequence, n); ++sequence) {
-    for (int i = 0; i < n; ++i) {
-      elements[i] = io::expect_int(io::in, "sequence ", sequence, ": element ", i + 1);
+    io::Scan result;
+    size_t got = io::scan_ints(io::in, elements, n, result);
+    if (got < static_cast<size_t>(n)) {
+      io::fail_scan(io::in, result, "sequence ", sequence, ": element ", got + 1);
     }
     io::out.write("Minimum exchange operations : ");
     io::out.integer(bubble(elements, n));
     io::out.put('\n');
+    io::out.end_answer();
   }
   return io::finish();
 }

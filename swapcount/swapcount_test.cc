@@ -105,16 +105,16 @@ TEST(Swapcount, LongestSequences) {
 TEST(Swapcount, BadInputStopsAfterEarlierAnswers) {
   const std::string three = answer(3);
   const Outcome want[] = {
-      {"", "swapcount: sequence 1: length: not an integer\n", 1},
-      {three, "swapcount: sequence 2: length: not an integer\n", 1},
-      {"", "swapcount: sequence 1: length: integer outside the 32-bit range\n", 1},
-      {three, "swapcount: sequence 2: length 1013 is more than 1012\n", 1},
-      {three, "swapcount: sequence 2: length -1 is negative\n", 1},
-      {three, "swapcount: sequence 2: element 2: not an integer\n", 1},
-      {"", "swapcount: sequence 1: element 2: not an integer\n", 1},
-      {three + answer(10), "swapcount: sequence 3: element 3: unexpected end of input\n", 1},
-      {"", "swapcount: sequence 1: element 1: integer outside the 32-bit range\n", 1},
-      {"", "swapcount: sequence 1: element 2: integer outside the 32-bit range\n", 1},
+      {"", "swapcount: -:1: sequence 1: length: not an integer: 'x'\n", 1},
+      {three, "swapcount: -:1: sequence 2: length: not an integer: ','\n", 1},
+      {"", "swapcount: -:1: sequence 1: length: integer outside the 32-bit range\n", 1},
+      {three, "swapcount: -:1: sequence 2: length 1013 is more than 1012\n", 1},
+      {three, "swapcount: -:1: sequence 2: length -1 is negative\n", 1},
+      {three, "swapcount: -:1: sequence 2: element 2: not an integer: 'x'\n", 1},
+      {"", "swapcount: -:1: sequence 1: element 2: not an integer: ' '\n", 1},
+      {three + answer(10), "swapcount: -:3: sequence 3: element 3: unexpected end of input\n", 1},
+      {"", "swapcount: -:1: sequence 1: element 1: integer outside the 32-bit range\n", 1},
+      {"", "swapcount: -:1: sequence 1: element 2: integer outside the 32-bit range\n", 1},
   };
   const char* inputs[] = {
       "x",
@@ -142,7 +142,7 @@ TEST(Swapcount, AnswersEachSequenceAsItArrives) {
   EXPECT_EQ(swapcount.line(), answer(0));
   swapcount.send("2 1");
   EXPECT_EQ(swapcount.close(),
-            (Outcome{"", "swapcount: sequence 4: element 2: unexpected end of input\n", 1}));
+            (Outcome{"", "swapcount: -:3: sequence 4: element 2: unexpected end of input\n", 1}));
 }
 
 }  // namespace
