@@ -1,10 +1,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
+#include "io/decimal.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "io/scan.h"
@@ -208,3 +212,30 @@ TEST(Output, LargeWritesPassThroughInOrder) {
 }
 
 }  // namespace
+
+// Formatting integers gives the bytes of std::to_chars: every power of ten
+// and its neighbours, the extremes, and random values of every length.
+TEST(Decimal, SameAsToChars) {
+  std::vector<int64_t> values = {0, INT64_MIN, INT64_MAX, INT32_MIN, INT32_MAX};
+  uint64_t power = 1;
+  for (int i = 0; i < 20; ++i, power *= 10) {
+    for (int64_t d : {-1, 0, 1}) values.push_back(static_cast<int64_t>(power + d));
+  }
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 200000; ++i) values.push_back(static_cast<int64_t>(rng() >> (rng() % 64)));
+  for (int64_t v : values) {
+    for (bool as_unsigned : {false, true}) {
+      char expected[32], got[32];
+      char* expected_end = as_unsigned ? std::to_chars(expected, expected + 32, uint64_t(v)).ptr
+                                       : std::to_chars(expected, expected + 32, v).ptr;
+      char* got_end =
+          as_unsigned ? io::decimal::digits(got, uint64_t(v)) : io::decimal::digits(got, v);
+      ASSERT_EQ(std::string(got, got_end), std::string(expected, expected_end)) << v;
+    }
+    char expected[16], got[32];
+    int32_t small = static_cast<int32_t>(v);
+    char* expected_end = std::to_chars(expected, expected + 16, small).ptr;
+    ASSERT_EQ(std::string(got, io::decimal::digits(got, small)),
+              std::string(expected, expected_end));
+  }
+}

@@ -32,9 +32,8 @@ struct Kernels {
   size_t (*scan_i32)(const char*& p, const char* end, int32_t* out, size_t max);
 
   // The same for the integers of barter and cubesum: a sign, if any,
-  // directly followed by 1 to 19 digits (a value below 10^19, so no
-  // wrapping), at least 32 bytes left from its start; a minus negates
-  // modulo 2^64.
+  // directly followed by 1 to 20 digits, at least 32 bytes left from its
+  // start; the value is taken modulo 2^64, and a minus negates modulo 2^64.
   size_t (*scan_u64)(const char*& p, const char* end, uint64_t* out, size_t max);
 };
 

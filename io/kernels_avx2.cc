@@ -1,36 +1,49 @@
-// The AVX2 kernel set: 32 bytes classified per step for whitespace and line
-// feeds; the integer scanners are the SSE2 ones (an integer and the
-// whitespace before it fit one 16-byte window).
+// The AVX2 kernel set: 32 bytes classified per step.
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "io/digits.h"
 #include "io/kernels.h"
 
-namespace io {
-namespace kernels_detail {
-size_t scan_i32_sse2(const char*& p, const char* end, int32_t* out, size_t max);
-size_t scan_u64_sse2(const char*& p, const char* end, uint64_t* out, size_t max);
-}  // namespace kernels_detail
+// Everything defined from here on may use AVX2; it is only called once
+// kernels() has found the instructions on this processor.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2")
+#endif
 
+#include "io/kernels_window.h"
+
+namespace io {
 namespace {
 
-#define AVX2 __attribute__((target("avx2,bmi")))
-
-AVX2 __m256i load(const char* p) {
+__m256i load(const char* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-AVX2 uint32_t space_mask(__m256i b) {
-  __m256i control = _mm256_sub_epi8(b, _mm256_set1_epi8(9));
-  control = _mm256_cmpeq_epi8(_mm256_min_epu8(control, _mm256_set1_epi8(4)), control);
+// Bytes below `limit`, read as unsigned: min(x, limit - 1) == x.
+__m256i below(__m256i x, char limit) {
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(static_cast<char>(limit - 1))), x);
+}
+
+uint32_t space_mask(__m256i b) {
+  __m256i control = below(_mm256_sub_epi8(b, _mm256_set1_epi8(9)), 5);
   return _mm256_movemask_epi8(
       _mm256_or_si256(control, _mm256_cmpeq_epi8(b, _mm256_set1_epi8(' '))));
 }
 
-AVX2 const char* skip_space(const char* p, const char* end) {
+uint32_t digit_mask(__m256i b) {
+  return _mm256_movemask_epi8(below(_mm256_sub_epi8(b, _mm256_set1_epi8('0')), 10));
+}
+
+const char* skip_space(const char* p, const char* end) {
   for (; end - p >= 32; p += 32) {
     uint32_t other = ~space_mask(load(p));
     if (other) return p + _tzcnt_u32(other);
@@ -39,7 +52,7 @@ AVX2 const char* skip_space(const char* p, const char* end) {
   return p;
 }
 
-AVX2 const char* find_space(const char* p, const char* end) {
+const char* find_space(const char* p, const char* end) {
   for (; end - p >= 32; p += 32) {
     uint32_t space = space_mask(load(p));
     if (space) return p + _tzcnt_u32(space);
@@ -48,7 +61,7 @@ AVX2 const char* find_space(const char* p, const char* end) {
   return p;
 }
 
-AVX2 size_t count_lines(const char* p, const char* end) {
+size_t count_lines(const char* p, const char* end) {
   const __m256i lf = _mm256_set1_epi8('\n');
   size_t lines = 0;
   while (end - p >= 32) {
@@ -66,15 +79,30 @@ AVX2 size_t count_lines(const char* p, const char* end) {
   return lines;
 }
 
+struct Window {
+  static constexpr unsigned kWidth = 32;
+  static void classify(const char* p, uint64_t& space, uint64_t& digit) {
+    __m256i b = load(p);
+    space = space_mask(b);
+    digit = digit_mask(b);
+  }
+};
+
 }  // namespace
 
 const Kernels kernels_detail::avx2 = {"avx2",
                                       skip_space,
                                       find_space,
                                       count_lines,
-                                      kernels_detail::scan_i32_sse2,
-                                      kernels_detail::scan_u64_sse2};
+                                      scan_windows<Window, I32>,
+                                      scan_windows<Window, U64>};
 
 }  // namespace io
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

@@ -60,9 +60,12 @@ size_t scan_u64(const char*& p, const char* end, uint64_t* out, size_t max) {
     if (end - q < 32) break;
     bool negative = *q == '-';
     const char* d = q + (*q == '-' || *q == '+');
-    unsigned length = digit_run(d, 19);
-    if (length == 0 || length > 19) break;
-    uint64_t value = digits::up_to_19(d, length);
+    unsigned length = digit_run(d, 20);
+    if (length == 0 || length > 20) break;
+    // Below 10^19 the value is exact; a twentieth digit may pass 2^64 and
+    // wraps, as reading a digit at a time does.
+    uint64_t value = digits::up_to_19(d, length < 19 ? length : 19);
+    if (length == 20) value = value * 10 + static_cast<unsigned>(d[19] - '0');
     out[n] = negative ? -value : value;  // modulo 2^64
     p = d + length;
   }

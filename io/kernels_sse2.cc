@@ -1,7 +1,5 @@
 // The SSE2 kernel set, the baseline of every x86-64 processor: 16 bytes
-// classified per step. Integers are short, so the integer scanners of the
-// wider sets are these too: one 16-byte window holds the whitespace before
-// an integer and the whole integer.
+// classified per step.
 
 #if defined(__x86_64__)
 
@@ -9,6 +7,7 @@
 
 #include "io/digits.h"
 #include "io/kernels.h"
+#include "io/kernels_window.h"
 
 namespace io {
 namespace {
@@ -66,72 +65,25 @@ size_t count_lines(const char* p, const char* end) {
   return lines;
 }
 
+// One 16-byte window for the integer scanners.
+struct Window {
+  static constexpr unsigned kWidth = 16;
+  static void classify(const char* p, uint64_t& space, uint64_t& digit) {
+    __m128i b = load(p);
+    space = space_mask(b);
+    digit = digit_mask(b);
+  }
+};
+
 }  // namespace
 
-namespace kernels_detail {
+const Kernels kernels_detail::sse2 = {"sse2",
+                                      skip_space,
+                                      find_space,
+                                      count_lines,
+                                      scan_windows<Window, I32>,
+                                      scan_windows<Window, U64>};
 
-// The whitespace before the next integer: moves q past it, 16 bytes at a
-// time, and returns the digit mask of the 16 bytes at the new q (bit i for
-// q[i]). False where fewer than `window` bytes are left at q.
-inline bool reach_token(const char*& q, const char* end, long window, unsigned& digits) {
-  for (;;) {
-    if (end - q < window) return false;
-    __m128i b = load(q);
-    unsigned lead = __builtin_ctz(~space_mask(b));  // 16 when all are whitespace
-    if (lead == 0) {
-      digits = digit_mask(b);
-      return true;
-    }
-    q += lead;
-    if (lead < 16) {
-      if (end - q < window) return false;
-      digits = digit_mask(load(q));
-      return true;
-    }
-  }
-}
-
-size_t scan_i32_sse2(const char*& p, const char* end, int32_t* out, size_t max) {
-  size_t n = 0;
-  const char* q = p;
-  unsigned digits;
-  for (; n < max && reach_token(q, end, 16, digits); ++n) {
-    bool negative = *q == '-';
-    unsigned sign = *q == '-' || *q == '+';
-    unsigned length = __builtin_ctz(~(digits >> sign));
-    if (length - 1 >= 10) break;  // no digit, or more than ten
-    uint64_t magnitude = digits::up_to_19(q + sign, length);
-    if (magnitude > (uint64_t{1} << 31) - !negative) break;
-    out[n] = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
-                                           : static_cast<int64_t>(magnitude));
-    q += sign + length;
-    p = q;
-  }
-  return n;
-}
-
-size_t scan_u64_sse2(const char*& p, const char* end, uint64_t* out, size_t max) {
-  size_t n = 0;
-  const char* q = p;
-  unsigned digits;
-  for (; n < max && reach_token(q, end, 32, digits); ++n) {
-    bool negative = *q == '-';
-    unsigned sign = *q == '-' || *q == '+';
-    // Up to 20 digit flags from two windows.
-    uint32_t flags = (digits | digit_mask(load(q + 16)) << 16) >> sign;
-    unsigned length = __builtin_ctz(~flags | uint32_t{1} << 20);
-    if (length - 1 >= 19) break;
-    uint64_t value = digits::up_to_19(q + sign, length);
-    out[n] = negative ? -value : value;  // modulo 2^64
-    q += sign + length;
-    p = q;
-  }
-  return n;
-}
-
-const Kernels sse2 = {"sse2", skip_space, find_space, count_lines, scan_i32_sse2, scan_u64_sse2};
-
-}  // namespace kernels_detail
 }  // namespace io
 
 #endif

@@ -34,14 +34,14 @@ std::string random_text(std::mt19937_64& rng, size_t length) {
 }
 
 // The integer at p as "%d" would read it (sign directly before the
-// digits), in 64 bits, for integers of at most 19 digits.
+// digits), its digits accumulated modulo 2^64.
 int64_t reference_value(const char*& p) {
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   uint64_t value = 0;
   while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
-  return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+  return static_cast<int64_t>(negative ? -value : value);
 }
 
 // Every set agrees with the scalar set, and the scalar set with the plain
@@ -117,7 +117,8 @@ TEST(Kernels, IntegerScannersLeaveWhatIsNotPlain) {
       {"12345678901", 0, 1},
       {"0000000001", 1, 1},
       {"1234567890123456789", 0, 1},
-      {"12345678901234567890", 0, 0},  // 20 digits may wrap: bytewise
+      {"18446744073709551616", 0, 1},   // 2^64 wraps to 0
+      {"123456789012345678901", 0, 0},  // 21 digits: bytewise
       {"- 5", 0, 0},
       {"5 x 6", 1, 1},
       {"5,6", 1, 1},

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/decimal.h"
+
 namespace io {
 
 class Output {
@@ -32,8 +34,8 @@ class Output {
   // Decimal digits, a minus sign first when negative.
   template <std::integral Int>
   void integer(Int value) {
-    room(24);
-    len_ = std::to_chars(buf_ + len_, buf_ + kSize, value).ptr - buf_;
+    room(kIntegerRoom);
+    len_ = decimal::digits(buf_ + len_, value) - buf_;
   }
 
   // The same bytes as printf("%.<precision>f", value) for finite values:
@@ -57,6 +59,9 @@ class Output {
   void room(size_t n) {
     if (kSize - len_ < n) flush();
   }
+
+  // What integer() may write, its whole words of digits included.
+  static constexpr size_t kIntegerRoom = 32;
 
   int fd_;
   bool line_buffered_ = false;
