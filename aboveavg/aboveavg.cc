@@ -30,9 +30,23 @@ int read_length(int64_t list) {
 // rounded to single precision once, as the sum is stored. The quotient is
 // rounded to double and then to float; with 53 >= 2 * 24 + 2 bits that
 // equals rounding the exact quotient to float directly.
+//
+// Where the magnitudes add up to less than 2^24, every partial sum is an
+// integer a float holds exactly, so no rounding ever changes it and the
+// float sum is the integer sum: then the integers are added instead, with
+// no chain of conversions from one addition to the next.
 float avg(int* a, int n) {
-  float sum = 0;
-  for (int i = 0; i < n; ++i) sum = static_cast<float>(static_cast<double>(a[i]) + sum);
+  int64_t total = 0;
+  int64_t magnitudes = 0;
+  for (int i = 0; i < n; ++i) {
+    total += a[i];
+    magnitudes += a[i] < 0 ? -static_cast<int64_t>(a[i]) : a[i];
+  }
+  float sum = static_cast<float>(total);
+  if (magnitudes >= int64_t{1} << 24) {
+    sum = 0;
+    for (int i = 0; i < n; ++i) sum = static_cast<float>(static_cast<double>(a[i]) + sum);
+  }
   return static_cast<float>(static_cast<double>(sum) / n);
 }
 
@@ -43,10 +57,10 @@ namespace {
 float percent_above(const int* a, int n, float mean) {
   int above = 0;
   // Compared in double, where both the value and the mean are exact:
-  // converting the value to float could round it onto the mean.
-  for (int i = 0; i < n; ++i) {
-    if (static_cast<double>(a[i]) > static_cast<double>(mean)) ++above;
-  }
+  // converting the value to float could round it onto the mean. Counted
+  // without a branch: which values lie above is a coin toss.
+  double threshold = mean;
+  for (int i = 0; i < n; ++i) above += static_cast<double>(a[i]) > threshold;
   return static_cast<float>(static_cast<double>(above) / n * 100);
 }
 

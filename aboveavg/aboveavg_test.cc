@@ -46,6 +46,10 @@ TEST(Aboveavg, Answers) {
       // Rounding 16777217 to float before adding would give a mean of
       // 16777216 and 100.000%.
       {"2 16777218 16777217\n", "0.000%\n"},
+      // 16777216 + 1 rounds back to 16777216, twice: the mean is 22369622 / 4
+      // = 5592405.5, below 5592406. The exact total, 22369624, would give
+      // 5592406 and 25.000%.
+      {"4 16777216 1 1 5592406\n", "50.000%\n"},
       // 67108861 is held as 67108860, the sum 134217723 as 134217720: a
       // mean of 67108860, below both.
       {"2 67108861 67108863\n", "100.000%\n"},
