@@ -80,6 +80,14 @@ Scan scan_line(Input& in, char* line, size_t capacity, size_t& length);
 // all were read). Plain integers are taken a block at a time.
 size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result);
 
+// Up to `max` "%d" integers from the buffered block alone, in whole groups
+// of `group`: never reads, and leaves whatever does not complete a group
+// (or is not plain) in the input. For programs that check their integers a
+// group at a time: with the block unchanged, in.advance() back to where it
+// began and a second call for fewer groups places the input right after
+// the group at fault.
+size_t take_ints(Input& in, int32_t* values, size_t max, size_t group);
+
 // Ends the program for a scan that failed: "<where...>: <what went wrong>",
 // and where an integer was wanted, the byte found instead: "not an
 // integer: 'x'", or "byte 0xef" for one that does not print.

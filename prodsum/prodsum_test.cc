@@ -85,6 +85,22 @@ TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
   }
 }
 
+// Records are taken a batch at a time; a product out of range in the middle
+// of a batch is still reported on its own line, and only earlier cases are
+// answered.
+TEST(Prodsum, FaultInsideALongCaseIsReportedOnItsLine) {
+  for (int bad : {1, 2, 60, 128, 129, 300}) {
+    std::string input = "2\n1\n1 2 3\n400\n";
+    for (int record = 1; record <= 400; ++record) {
+      input += record == bad ? "-65536 7 32769\n" : "1000 7 -1000\n";
+    }
+    std::string error = "prodsum: -:" + std::to_string(4 + bad) + ": case 2: record " +
+                        std::to_string(bad) +
+                        ": product of -65536 and 32769 is outside the signed 32-bit range\n";
+    EXPECT_EQ(run("prodsum", input), (Outcome{"3\n", error, 1})) << bad;
+  }
+}
+
 // Reads what follows the last answer: nothing, and the output closed well
 // before the time allowed, so the program ended by itself.
 void expect_ended(Session& session) {
