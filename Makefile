@@ -42,9 +42,12 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB && cpack --config CPackSourceConfig.cmake
 
 # Coverage-guided fuzzing of every program, FUZZ_SECONDS each (fuzz/run).
+# FUZZ_MODE=diff: each program against itself with FILTERS_SCALAR=1 and
+# against its plain version, on every input the fuzzer makes (fuzz/run --diff).
 FUZZ_SECONDS ?= 60
+FUZZ_MODE ?=
 fuzz:
-	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run $(if $(FUZZ_MODE),--$(FUZZ_MODE))
 
 # Throughput of every program against its plain version and the floor, and
 # how time grows with the input (bench/run; docs/benchmarks.md).
