@@ -22,6 +22,12 @@ struct Kernels {
   // The number of line feeds in [p, end).
   size_t (*count_lines)(const char* p, const char* end);
 
+  // The first byte of [p, end) equal to c, or end.
+  const char* (*find_byte)(const char* p, const char* end, char c);
+  // How many bytes a[0 ..) and b[0 ..) have in common before they first
+  // differ, counting no further than n.
+  size_t (*common_prefix)(const char* a, const char* b, size_t n);
+
   // Up to `max` integers as "%d" reads them, taken from [p, end) while each
   // is plain: whitespace, an optional sign directly followed by 1 to 10
   // digits, a value in the signed 32-bit range, and at least 16 bytes left

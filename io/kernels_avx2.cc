@@ -79,6 +79,30 @@ size_t count_lines(const char* p, const char* end) {
   return lines;
 }
 
+const char* find_byte(const char* p, const char* end, char c) {
+  if (end - p < 32) return kernels_detail::sse2.find_byte(p, end, c);
+  const __m256i wanted = _mm256_set1_epi8(c);
+  for (; end - p >= 32; p += 32) {
+    uint32_t found = _mm256_movemask_epi8(_mm256_cmpeq_epi8(load(p), wanted));
+    if (found) return p + _tzcnt_u32(found);
+  }
+  if (p == end) return end;
+  // The last bytes in a window that ends at the end, over bytes already
+  // searched.
+  unsigned done = 32 - static_cast<unsigned>(end - p);
+  uint32_t found = _mm256_movemask_epi8(_mm256_cmpeq_epi8(load(end - 32), wanted)) >> done;
+  return found ? p + _tzcnt_u32(found) : end;
+}
+
+size_t common_prefix(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    uint32_t differ = ~_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(a + i), load(b + i)));
+    if (differ) return i + _tzcnt_u32(differ);
+  }
+  return i + kernels_detail::sse2.common_prefix(a + i, b + i, n - i);
+}
+
 struct Window {
   static constexpr unsigned kWidth = 32;
   static void classify(const char* p, uint64_t& space, uint64_t& digit) {
@@ -94,6 +118,8 @@ const Kernels kernels_detail::avx2 = {"avx2",
                                       skip_space,
                                       find_space,
                                       count_lines,
+                                      find_byte,
+                                      common_prefix,
                                       scan_windows<Window, I32>,
                                       scan_windows<Window, U64>};
 

@@ -28,6 +28,22 @@ size_t count_lines(const char* p, const char* end) {
   return lines;
 }
 
+const char* find_byte(const char* p, const char* end, char c) {
+  // Near matches a byte at a time; a longer search is memchr's.
+  const char* near = end - p > 16 ? p + 16 : end;
+  for (; p != near; ++p) {
+    if (*p == c) return p;
+  }
+  const void* found = std::memchr(p, static_cast<unsigned char>(c), end - p);
+  return found ? static_cast<const char*>(found) : end;
+}
+
+size_t common_prefix(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
 // The number of digits at p, counting no further than `limit` + 1.
 unsigned digit_run(const char* p, unsigned limit) {
   unsigned length = 0;
@@ -74,7 +90,7 @@ size_t scan_u64(const char*& p, const char* end, uint64_t* out, size_t max) {
 
 }  // namespace
 
-const Kernels kernels_detail::scalar = {"scalar",    skip_space, find_space,
-                                        count_lines, scan_i32,   scan_u64};
+const Kernels kernels_detail::scalar = {
+    "scalar", skip_space, find_space, count_lines, find_byte, common_prefix, scan_i32, scan_u64};
 
 }  // namespace io

@@ -65,6 +65,36 @@ size_t count_lines(const char* p, const char* end) {
   return lines;
 }
 
+const char* find_byte(const char* p, const char* end, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  if (end - p >= 16) {
+    for (; end - p >= 16; p += 16) {
+      unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(load(p), wanted));
+      if (found) return p + __builtin_ctz(found);
+    }
+    if (p == end) return end;
+    // The last bytes in a window that ends at the end, over bytes already
+    // searched.
+    unsigned done = 16 - static_cast<unsigned>(end - p);
+    unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(load(end - 16), wanted)) >> done;
+    return found ? p + __builtin_ctz(found) : end;
+  }
+  for (; p != end; ++p) {
+    if (*p == c) return p;
+  }
+  return end;
+}
+
+size_t common_prefix(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    unsigned differ = ~_mm_movemask_epi8(_mm_cmpeq_epi8(load(a + i), load(b + i))) & 0xFFFF;
+    if (differ) return i + __builtin_ctz(differ);
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
 // One 16-byte window for the integer scanners.
 struct Window {
   static constexpr unsigned kWidth = 16;
@@ -81,6 +111,8 @@ const Kernels kernels_detail::sse2 = {"sse2",
                                       skip_space,
                                       find_space,
                                       count_lines,
+                                      find_byte,
+                                      common_prefix,
                                       scan_windows<Window, I32>,
                                       scan_windows<Window, U64>};
 

@@ -1,5 +1,6 @@
 #include "io/kernels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -83,8 +84,16 @@ TEST(Kernels, AgreeWithTheScalarSetAndTheDefinitions) {
       }
       EXPECT_EQ(q, scalar_u64_end);
 
+      // Searches, and comparisons with a copy that differs at one place.
+      std::string other(p, end);
+      if (!other.empty()) other[rng() % other.size()] ^= 1 + rng() % 255;
+      size_t same = std::mismatch(other.begin(), other.end(), p).first - other.begin();
       for (const io::Kernels* set : sets()) {
         SCOPED_TRACE(set->name);
+        for (char c : {'\n', '7', 'x', '\0', '-'}) {
+          EXPECT_EQ(set->find_byte(p, end, c), std::find(p, end, c));
+        }
+        EXPECT_EQ(set->common_prefix(p, other.data(), other.size()), same);
         EXPECT_EQ(set->skip_space(p, end), skipped);
         EXPECT_EQ(set->find_space(p, end), word_end);
         EXPECT_EQ(set->count_lines(p, end), lines);
