@@ -5,18 +5,17 @@
 
 inline constexpr cli::Help kHelp = {
     "barter",
-    "For each pair N K, the units obtained from N when every K are traded for one more.",
-    "Input: integers separated by whitespace, read in pairs N K. A number is an\n"
-    "optional + or - (blanks may follow it) and decimal digits, read modulo 2^64\n"
-    "as a signed 64-bit value. Output: one line per pair, the total: N itself\n"
-    "when N < K, else N plus every unit gained by trading K units for one,\n"
-    "again and again.\n"
+    "For each pair N K, the total from N units when every K are traded for one more.",
+    "Input: pairs N K of integers separated by whitespace. A number is an optional\n"
+    "+ or - (whitespace may follow it) and decimal digits, taken modulo 2^64 as a\n"
+    "signed 64-bit value. Output: per pair one line, N when N < K, else N plus\n"
+    "every unit gained by trading K units for one, again and again. K < 2 (with\n"
+    "N >= K) and a total beyond the signed 64-bit range are errors.\n"
     "The input ends quietly, with status 0, at the first byte where a number\n"
-    "cannot begin (a letter, a '.', a byte-order mark): what follows is not read.\n"
-    "A pair with K < 2 and N >= K, or a total beyond the signed 64-bit range,\n"
-    "is an error.\n",
-    "  $ printf '4 3\\n10 3\\n' | barter\n"
+    "cannot begin (a letter, a '.', a byte-order mark); nothing after it is read.\n",
+    "  $ printf '4 3\\n10 3\\n' > pairs.txt\n"
+    "  $ echo '100 5' | barter pairs.txt -\n"
     "  5\n"
     "  14\n"
-    "  $ barter pairs.txt\n",
+    "  124\n",
 };

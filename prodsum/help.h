@@ -11,7 +11,7 @@ inline constexpr cli::Help kHelp = {
     "range. Output: per case the sum of the products first * third, each within\n"
     "the signed 32-bit range, as a whole number (a double: exact up to 2^53).\n"
     "Nothing after the last case is read.\n",
-    "  $ printf '1\\n2\\n1 2 3\\n4 5 6\\n' | prodsum\n"
-    "  27\n"
-    "  $ prodsum cases.txt\n",
+    "  $ printf '1\\n2\\n1 2 3\\n' > cases.txt\n"
+    "  $ echo '4 5 6' | prodsum cases.txt -\n"
+    "  27\n",
 };
