@@ -30,7 +30,7 @@ void help_text(const Help& help) {
       "      --version        output version information and exit\n"
       "      --               end of options: every later argument is a FILE\n"
       "\nExit status:\n"
-      "  0  every instance was answered\n"
+      "  0  done: every instance read was answered\n"
       "  1  bad input, or a file that cannot be read, or a write error; the\n"
       "     answers before the fault are written, and one line on standard\n"
       "     error names the file, the line and the instance\n"

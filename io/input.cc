@@ -18,6 +18,7 @@ void Input::open(const char* const* names, size_t count) {
   if (count > 0) {
     fd_ = -1;  // opened when the first byte is wanted
     next_file();
+    name_ = reading_;
   }
 }
 
@@ -26,14 +27,13 @@ void Input::open(const char* const* names, size_t count) {
 bool Input::next_file() {
   if (names_left_ == 0) return false;
   if (fd_ > STDIN_FILENO) ::close(fd_);
-  name_ = *names_++;
+  reading_ = *names_++;
   --names_left_;
-  lines_ = 0;
-  last_was_line_feed_ = true;
-  if (std::strcmp(name_, "-") == 0) {
+  ++file_;
+  if (std::strcmp(reading_, "-") == 0) {
     fd_ = STDIN_FILENO;
   } else {
-    while ((fd_ = ::open(name_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    while ((fd_ = ::open(reading_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
     }
     if (fd_ < 0) error_ = errno;
   }
@@ -57,9 +57,17 @@ bool Input::refill() {
       if (n < 0) error_ = errno;
     }
     // The file could not be opened or read.
-    if (n < 0) fail_no_position(Message() << name_ << ": " << std::strerror(error_));
+    if (n < 0) fail_no_position(Message() << reading_ << ": " << std::strerror(error_));
     if (n > 0) {
       end_ = buf_ + n;
+      // Positions follow the bytes: an empty file never becomes the place
+      // where the input ended.
+      if (file_ != buffered_file_) {
+        buffered_file_ = file_;
+        name_ = reading_;
+        lines_ = 0;
+        last_was_line_feed_ = true;
+      }
       return true;
     }
     if (!next_file()) break;

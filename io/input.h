@@ -19,8 +19,6 @@ class Output;
 
 class Input {
  public:
-  // Room for a block and for the kernels' loads that look a little past
-  // the bytes they use.
   static constexpr size_t kSize = 1 << 17;
 
   // Reads `fd` (named "-"). `before_read`, if given, is flushed before
@@ -72,17 +70,20 @@ class Input {
 
   int fd_;
   Output* before_read_;
-  const char* name_ = "-";
-  const char* const* names_ = nullptr;  // the files after the current one
+  const char* reading_ = "-";           // the file read(2) reads
+  const char* const* names_ = nullptr;  // the files after it
   size_t names_left_ = 0;
-  int error_ = 0;       // why the current file could not be opened
-  uint64_t lines_ = 0;  // line feeds of the current file before buf_
+  size_t file_ = 0;  // which of the files it is
+  int error_ = 0;    // why it could not be opened
+  // The file the buffered bytes came from, and its line feeds before buf_.
+  const char* name_ = "-";
+  size_t buffered_file_ = 0;
+  uint64_t lines_ = 0;
   bool last_was_line_feed_ = true;
   char* pos_ = buf_;
   char* end_ = buf_;
   bool ended_ = false;
-  // Zeros past the block: whatever the kernels read there is not used.
-  char buf_[kSize + 64] = {};
+  char buf_[kSize];
 };
 
 }  // namespace io
