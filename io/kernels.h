@@ -28,6 +28,11 @@ struct Kernels {
   // differ, counting no further than n.
   size_t (*common_prefix)(const char* a, const char* b, size_t n);
 
+  // For each byte s[j] of s[0 .. n), where it occurs in the 64 * words
+  // bytes at `window` (words is 1 or 2): bit i of masks[words * j + w] is
+  // set when window[64 * w + i] == s[j].
+  void (*match_masks)(const char* window, size_t words, const char* s, size_t n, uint64_t* masks);
+
   // Up to `max` integers as "%d" reads them, taken from [p, end) while each
   // is plain: whitespace, an optional sign directly followed by 1 to 10
   // digits, a value in the signed 32-bit range, and at least 16 bytes left

@@ -103,6 +103,32 @@ size_t common_prefix(const char* a, const char* b, size_t n) {
   return i + kernels_detail::sse2.common_prefix(a + i, b + i, n - i);
 }
 
+void match_masks(const char* window, size_t words, const char* s, size_t n, uint64_t* masks) {
+  const __m256i a = load(window), b = load(window + 32);
+  if (words == 1) {
+    for (size_t j = 0; j < n; ++j) {
+      const __m256i wanted = _mm256_set1_epi8(s[j]);
+      masks[j] = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, wanted))) |
+                 static_cast<uint64_t>(
+                     static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, wanted))))
+                     << 32;
+    }
+    return;
+  }
+  const __m256i c = load(window + 64), d = load(window + 96);
+  for (size_t j = 0; j < n; ++j) {
+    const __m256i wanted = _mm256_set1_epi8(s[j]);
+    auto mask = [&](__m256i low, __m256i high) {
+      return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted))) |
+             static_cast<uint64_t>(
+                 static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
+                 << 32;
+    };
+    masks[2 * j] = mask(a, b);
+    masks[2 * j + 1] = mask(c, d);
+  }
+}
+
 struct Window {
   static constexpr unsigned kWidth = 32;
   static void classify(const char* p, uint64_t& space, uint64_t& digit) {
@@ -120,6 +146,7 @@ const Kernels kernels_detail::avx2 = {"avx2",
                                       count_lines,
                                       find_byte,
                                       common_prefix,
+                                      match_masks,
                                       scan_windows<Window, I32>,
                                       scan_windows<Window, U64>};
 

@@ -44,6 +44,16 @@ size_t common_prefix(const char* a, const char* b, size_t n) {
   return i;
 }
 
+void match_masks(const char* window, size_t words, const char* s, size_t n, uint64_t* masks) {
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t w = 0; w < words; ++w) {
+      uint64_t mask = 0;
+      for (unsigned i = 0; i < 64; ++i) mask |= uint64_t{window[64 * w + i] == s[j]} << i;
+      masks[words * j + w] = mask;
+    }
+  }
+}
+
 // The number of digits at p, counting no further than `limit` + 1.
 unsigned digit_run(const char* p, unsigned limit) {
   unsigned length = 0;
@@ -90,7 +100,8 @@ size_t scan_u64(const char*& p, const char* end, uint64_t* out, size_t max) {
 
 }  // namespace
 
-const Kernels kernels_detail::scalar = {
-    "scalar", skip_space, find_space, count_lines, find_byte, common_prefix, scan_i32, scan_u64};
+const Kernels kernels_detail::scalar = {"scalar",    skip_space, find_space,
+                                        count_lines, find_byte,  common_prefix,
+                                        match_masks, scan_i32,   scan_u64};
 
 }  // namespace io

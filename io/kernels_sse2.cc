@@ -95,6 +95,22 @@ size_t common_prefix(const char* a, const char* b, size_t n) {
   return i;
 }
 
+void match_masks(const char* window, size_t words, const char* s, size_t n, uint64_t* masks) {
+  __m128i bytes[8];
+  for (size_t v = 0; v < 4 * words; ++v) bytes[v] = load(window + 16 * v);
+  for (size_t j = 0; j < n; ++j) {
+    const __m128i wanted = _mm_set1_epi8(s[j]);
+    for (size_t w = 0; w < words; ++w) {
+      uint64_t mask = 0;
+      for (unsigned v = 0; v < 4; ++v) {
+        mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[4 * w + v], wanted)))
+                << (16 * v);
+      }
+      masks[words * j + w] = mask;
+    }
+  }
+}
+
 // One 16-byte window for the integer scanners.
 struct Window {
   static constexpr unsigned kWidth = 16;
@@ -113,6 +129,7 @@ const Kernels kernels_detail::sse2 = {"sse2",
                                       count_lines,
                                       find_byte,
                                       common_prefix,
+                                      match_masks,
                                       scan_windows<Window, I32>,
                                       scan_windows<Window, U64>};
 

@@ -94,6 +94,17 @@ TEST(Kernels, AgreeWithTheScalarSetAndTheDefinitions) {
           EXPECT_EQ(set->find_byte(p, end, c), std::find(p, end, c));
         }
         EXPECT_EQ(set->common_prefix(p, other.data(), other.size()), same);
+        if (from == 0) {
+          std::string window = (text + text + text).substr(0, 128);
+          window.resize(128, 'x');
+          uint64_t expected[2 * 40], got[2 * 40];
+          size_t n = std::min<size_t>(text.size(), 40);
+          for (size_t words : {1, 2}) {
+            scalar.match_masks(window.data(), words, text.data(), n, expected);
+            set->match_masks(window.data(), words, text.data(), n, got);
+            EXPECT_TRUE(std::equal(expected, expected + words * n, got));
+          }
+        }
         EXPECT_EQ(set->skip_space(p, end), skipped);
         EXPECT_EQ(set->find_space(p, end), word_end);
         EXPECT_EQ(set->count_lines(p, end), lines);

@@ -25,25 +25,62 @@ constexpr size_t kMaxWord = kBufferSize - 1;
 char pattern_copy[kBufferSize];
 char text_copy[kBufferSize];
 
+// Texts up to this long are matched with masks, each pattern byte's
+// occurrences in the text as the bits of two words.
+constexpr size_t kShortText = 128;
+
+// is_subsequence for a text of at most kShortText bytes. With the masks
+// made, a match is the lowest occurrence above the last one: a few
+// instructions per pattern byte, and no branch on the text's bytes.
+bool is_short_subsequence(std::string_view s, std::string_view t) {
+  alignas(64) char window[kShortText];
+  std::memcpy(window, t.data(), t.size());
+  uint64_t masks[2 * kShortText];
+  size_t words = t.size() <= 64 ? 1 : 2;
+  io::kernels().match_masks(window, words, s.data(), s.size(), masks);
+  // The text positions after the last match; those past the text were
+  // never there. (A shift by 64 is avoided: it is undefined.)
+  auto below = [](size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
+  uint64_t free_low = below(t.size());
+  uint64_t free_high = t.size() > 64 ? below(t.size() - 64) : 0;
+  for (size_t j = 0; j < s.size(); ++j) {
+    uint64_t low = masks[words * j] & free_low;
+    if (low) {
+      // Everything above the lowest match stays free.
+      free_low &= ~((low & -low) * 2 - 1);
+      continue;
+    }
+    uint64_t high = words == 2 ? masks[2 * j + 1] & free_high : 0;
+    if (!high) return false;
+    free_low = 0;
+    free_high &= ~((high & -high) * 2 - 1);
+  }
+  return true;
+}
+
 // The greedy scan: each pattern byte is matched with its earliest
 // occurrence in the text after the previous match, so the text is passed
-// over once, left to right. Where the next match is near, bytes are
-// compared one by one; a longer gap is left to memchr.
+// over once, left to right. Where pattern and text agree byte for byte the
+// matches are taken a vector at a time; otherwise the next occurrence of
+// the pattern byte is searched for.
 bool is_subsequence(std::string_view s, std::string_view t) {
   if (s.size() > t.size()) return false;
+  const char* p = s.data();
+  const char* p_end = p + s.size();
   const char* rest = t.data();
-  const char* t_end = t.data() + t.size();
-  for (char c : s) {
-    // Text bytes beyond what the rest of the pattern can use are never
-    // needed, but the scan ends at the first failed search anyway.
-    const char* near = t_end - rest > 16 ? rest + 16 : t_end;
-    while (rest != near && *rest != c) ++rest;
-    if (rest == near) {
-      rest =
-          static_cast<const char*>(std::memchr(rest, static_cast<unsigned char>(c), t_end - rest));
-      if (rest == nullptr) return false;
+  const char* t_end = rest + t.size();
+  if (t.size() <= kShortText) return is_short_subsequence(s, t);
+  const io::Kernels& k = io::kernels();
+  while (p != p_end) {
+    if (static_cast<size_t>(p_end - p) > static_cast<size_t>(t_end - rest)) return false;
+    if (*rest == *p) {
+      size_t same = k.common_prefix(p, rest, p_end - p);
+      p += same;
+      rest += same;
+      continue;
     }
-    ++rest;
+    rest = k.find_byte(rest + 1, t_end, *p);
+    if (rest == t_end) return false;
   }
   return true;
 }

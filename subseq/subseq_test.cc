@@ -75,6 +75,21 @@ TEST(Subseq, AgreesWithALiteralScanOnRandomWords) {
     expected += answer ? "Yes\n" : "No\n";
     yes += answer;
   }
+  // Texts at the lengths where the scan changes its method, with patterns
+  // taken from them (their last bytes included) and sometimes spoiled.
+  for (size_t length : {1, 2, 31, 32, 33, 63, 64, 65, 127, 128, 129, 130, 300}) {
+    for (int round = 0; round < 40; ++round) {
+      std::string t = word(std::string("ab\0c", 4), 1), s;
+      t.resize(length);
+      for (char& c : t) c = "ab\0c"[random() % 4];
+      for (size_t i = 0; i < length; ++i) {
+        if (random() % 3 == 0 || i + 1 == length) s += t[i];
+      }
+      if (round % 2) s[random() % s.size()] ^= 1;
+      input += s + " " + t + "\n";
+      expected += greedy(s, t) ? "Yes\n" : "No\n";
+    }
+  }
   ASSERT_GT(yes, 1500);  // both answers are well represented
   ASSERT_LT(yes, 4500);
   EXPECT_EQ(run("subseq", input), (Outcome{expected, "", 0}));
