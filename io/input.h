@@ -20,6 +20,9 @@ class Output;
 class Input {
  public:
   static constexpr size_t kSize = 1 << 17;
+  // Bytes past end() that a scanner may load along with the buffered ones
+  // (whole vectors), as long as it makes no use of them.
+  static constexpr size_t kSlack = 256;
 
   // Reads `fd` (named "-"). `before_read`, if given, is flushed before
   // every read(2).
@@ -83,7 +86,7 @@ class Input {
   char* pos_ = buf_;
   char* end_ = buf_;
   bool ended_ = false;
-  char buf_[kSize];
+  char buf_[kSize + kSlack] = {};
 };
 
 }  // namespace io
