@@ -35,7 +35,8 @@ struct I32 {
     return length <= 8 ? io::digits::up_to_8(d, length) : io::digits::up_to_19(d, length);
   }
   static bool value(bool negative, uint64_t magnitude, int32_t& out) {
-    if (magnitude > (uint64_t{1} << 31) - !negative) return false;
+    // Nine digits are always in range; ten may not be.
+    if (magnitude >= 1000000000 && magnitude > (uint64_t{1} << 31) - !negative) return false;
     out = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
                                         : static_cast<int64_t>(magnitude));
     return true;
@@ -79,6 +80,7 @@ inline bool take_bytewise(const char* q, const char* end, const char*& after,
 template <class Window, class Kind>
 size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
   constexpr unsigned kWidth = Window::kWidth;
+  static_assert(kWidth < 64, "the digit flags need a zero bit past the window");
   constexpr uint64_t kAll = kWidth == 64 ? ~uint64_t{0} : (uint64_t{1} << kWidth) - 1;
   size_t n = 0;
   const char* taken = p;  // the byte after the last integer taken
@@ -110,8 +112,10 @@ size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, 
       if (!roomy && end - q < Kind::kRoom) goto done;
       unsigned sign = *q == '-' || *q == '+';
       unsigned first = start + sign;
-      uint64_t run = first < kWidth ? ~(digit >> first) & (kAll >> first) : 0;
-      if (run == 0) {
+      // Digits from `first` on; bits past the window count as the end of
+      // the digits, so a run that reaches them is not known to end there.
+      unsigned length = __builtin_ctzll(~(digit >> first));
+      if (first + length >= kWidth) {
         // The digits run to the end of the window, or the window ends at
         // the sign: a window of its own, or bytewise where it has one.
         if (start == 0) {
@@ -123,7 +127,6 @@ size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, 
         }
         break;
       }
-      unsigned length = __builtin_ctzll(run);
       if (length - 1 >= Kind::kDigits) goto done;  // none, or too many
       if (!Kind::value(*q == '-', Kind::magnitude(q + sign, length), out[n])) goto done;
       unsigned next = first + length;
