@@ -3,11 +3,14 @@
 // L! / (m1! * m2! * ...), as the numbered line "Data set <n>: <count>".
 // Bytes are told apart by their exact unsigned code.
 
+#include <array>
+#include <bit>
 #include <cfloat>
-#include <cmath>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "io/scan.h"
 #include "io/stdio.h"
@@ -20,16 +23,29 @@ constexpr size_t kMaxWord = 31;
 // format would change the counts of long words.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be carried in a wider format");
 
-// Whether fmod(product, divisor) is exactly 0.0. Both are whole numbers
-// (the steps multiply whole numbers, and every double from 2^53 up is
-// whole), so below 2^64 the integer remainder answers the same, many times
-// faster than fmod.
+// A whole number of at least 1 as odd * 2^twos.
+struct Whole {
+  uint64_t odd;
+  int twos;
+};
+Whole split(double x) {
+  uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  int zeros = std::countr_zero(mantissa);
+  return {mantissa >> zeros, static_cast<int>(bits >> 52) - 1075 + zeros};
+}
+
+// Whether fmod(product, divisor) is exactly 0.0. Both are whole numbers of
+// at least 1 (the steps multiply whole numbers, and every double from 2^53
+// up is whole), and fmod is exact, so that is whether divisor divides
+// product: whether its factors of 2 are no more than those of product and
+// its odd part divides the odd part of product. Both odd parts are at most
+// 53 bits, so one integer remainder answers, where fmod would take a
+// long division for products past 2^64.
 bool divides(double divisor, double product) {
-  constexpr double k2to64 = 18446744073709551616.0;
-  if (product < k2to64 && divisor < k2to64) {
-    return static_cast<uint64_t>(product) % static_cast<uint64_t>(divisor) == 0;
-  }
-  return std::fmod(product, divisor) == 0.0;
+  Whole d = split(divisor);
+  Whole p = split(product);
+  return d.twos <= p.twos && p.odd % d.odd == 0;
 }
 
 // Up to this length the steps below form only whole numbers that a double
@@ -37,20 +53,22 @@ bool divides(double divisor, double product) {
 // m2! ...), fits in 64 bits.
 constexpr size_t kExactLength = 20;
 
-// The exact count in integers, a byte at a time: the count of the first i
-// bytes is the count of the first i - 1 times i, divided by how often the
-// i-th byte has occurred so far (the division is exact). Every value stays
-// at most i! <= 20!, below 2^64.
+constexpr std::array<uint64_t, kExactLength + 1> factorials() {
+  std::array<uint64_t, kExactLength + 1> table{};
+  table[0] = 1;
+  for (size_t i = 1; i <= kExactLength; ++i) table[i] = table[i - 1] * i;
+  return table;
+}
+
+// The exact count in integers: L! over the product of the repeat entries
+// (below), which is m1! m2! ..., so at most L! <= 20!, below 2^64. One
+// division per word, as the steps below would take one per repeat.
 uint64_t exact_count(const char* word, size_t length) {
-  uint8_t occurrences[256];
-  for (size_t i = 0; i < length; ++i) occurrences[static_cast<unsigned char>(word[i])] = 0;
-  uint64_t count = 1;
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t m = ++occurrences[static_cast<unsigned char>(word[i])];
-    count *= i + 1;
-    if (m > 1) count /= m;
-  }
-  return count;
+  static constexpr auto kFactorials = factorials();
+  uint8_t occurrences[256] = {};
+  uint64_t repeats = 1;
+  for (size_t i = 0; i < length; ++i) repeats *= ++occurrences[static_cast<unsigned char>(word[i])];
+  return kFactorials[length] / repeats;
 }
 
 // The arrangement count of the zero-terminated `word` (at most kMaxWord
@@ -63,10 +81,10 @@ uint64_t exact_count(const char* word, size_t length) {
 double test(char* word) {
   size_t length = std::strlen(word);
   if (length <= kExactLength) return static_cast<double>(exact_count(word, length));
-  int occurrences[256] = {};
+  uint8_t occurrences[256] = {};
   // A byte seen for the m-th time (m > 1) appends m, so the entries of a
   // byte occurring m times multiply to m!. At most L - 1 entries.
-  int repeats[kMaxWord - 1] = {};
+  int repeats[kMaxWord - 1];
   int k = 0;
   for (size_t i = 0; i < length; ++i) {
     int seen = ++occurrences[static_cast<unsigned char>(word[i])];
@@ -87,6 +105,45 @@ double test(char* word) {
     }
   }
   return product;
+}
+
+// Writes a count as printf("%.0f") does: a whole number prints as its
+// integer digits. Below 2^63 the count converts to an integer exactly.
+// Above, it is its 53-bit mantissa times a power of 2, and a count of at
+// most 31 bytes is below 2^113 (31! < 2^113, and the steps never pass the
+// double nearest to 31!), so it is exact in 128 bits too: there it prints
+// as the digits above the last 19, then those 19 with their leading zeros.
+void write_count(double count) {
+  constexpr double k2to63 = 9223372036854775808.0;
+  if (count < k2to63) {
+    // Most counts are below 2^32, where 32-bit digits are quicker.
+    auto whole = static_cast<uint64_t>(count);
+    if (whole <= UINT32_MAX) {
+      io::out.integer(static_cast<uint32_t>(whole));
+    } else {
+      io::out.integer(whole);
+    }
+    return;
+  }
+  Whole whole = split(count);
+  if (whole.twos > 127 - 53) {  // never with words of at most 31 bytes
+    io::out.fixed(count, 0);
+    return;
+  }
+  __extension__ using Uint128 = unsigned __int128;
+  Uint128 value = static_cast<Uint128>(whole.odd) << whole.twos;
+  constexpr uint64_t k10to19 = 10000000000000000000u;
+  uint64_t high = static_cast<uint64_t>(value / k10to19);
+  uint64_t low = static_cast<uint64_t>(value % k10to19);
+  if (high == 0) {  // from 2^63 up to 10^19
+    io::out.integer(low);
+    return;
+  }
+  io::out.integer(high);
+  char digits[20];
+  size_t length = std::to_chars(digits, digits + sizeof digits, low).ptr - digits;
+  io::out.write(std::string_view("0000000000000000000", 19 - length));
+  io::out.write(std::string_view(digits, length));
 }
 
 // Reads word n into `word` and terminates it, or ends the program.
@@ -111,7 +168,7 @@ int main() {
     io::out.write("Data set ");
     io::out.integer(n);
     io::out.write(": ");
-    io::out.fixed(test(word), 0);
+    write_count(test(word));
     io::out.put('\n');
   }
   return io::finish();

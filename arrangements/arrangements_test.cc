@@ -123,6 +123,27 @@ TEST(Arrangements, RandomWordsMatchTheLiteralSteps) {
   EXPECT_EQ(run("arrangements", input), (Outcome{output, "", 0}));
 }
 
+TEST(Arrangements, CountsOnEitherSideOfWhereTheirDigitsAreFormedDifferently) {
+  // Around 2^32, 2^63 and 10^19, and past 10^19 with a 0 after the first
+  // digits.
+  const std::string words[] = {
+      "abcdefghijklm",           // 13! = 6227020800
+      "aabcdefghijkl",           // 13! / 2 = 3113510400
+      "aaabcdefghijklmnopqrs",   // 21! / 3!, just below 2^63
+      "aaaaabcdefghijklmnopqr",  // 22! / 5!, between 2^63 and 10^19
+      "abcdefghijklmnopqrstu",   // 21!, above 10^19
+      "jqlsornbkhagikperfhdlt",  // 70250045486100480000
+  };
+  std::string input = "6";
+  std::string output;
+  for (int n = 1; n <= 6; ++n) {
+    input += " " + words[n - 1];
+    output += "Data set " + std::to_string(n) + ": " + literal_count(words[n - 1]) + "\n";
+  }
+  EXPECT_EQ(output.substr(output.size() - 21), "70250045486100480000\n");
+  EXPECT_EQ(run("arrangements", input), (Outcome{output, "", 0}));
+}
+
 TEST(Arrangements, CaseNumbersRunOn) {
   std::string input = "12";
   std::string output;
