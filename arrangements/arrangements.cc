@@ -107,16 +107,34 @@ double test(char* word) {
   return product;
 }
 
+// The digits of a count of at least 2^63 and below 2^127 as
+// printf("%.0f") writes them, into `out`; returns their number (at most
+// 39). The count is its 53-bit mantissa times a power of 2, so it is
+// exact as a 128-bit integer: its digits are those above the last 19, then
+// those 19 with their leading zeros.
+size_t large_digits(double count, char* out) {
+  Whole whole = split(count);
+  __extension__ using Uint128 = unsigned __int128;
+  Uint128 value = static_cast<Uint128>(whole.odd) << whole.twos;
+  constexpr uint64_t k10to19 = 10000000000000000000u;
+  auto high = static_cast<uint64_t>(value / k10to19);
+  auto low = static_cast<uint64_t>(value % k10to19);
+  if (high == 0) return std::to_chars(out, out + 20, low).ptr - out;  // below 10^19
+  char* p = std::to_chars(out, out + 20, high).ptr;
+  char digits[20];
+  size_t length = std::to_chars(digits, digits + sizeof digits, low).ptr - digits;
+  std::memset(p, '0', 19 - length);
+  std::memcpy(p + 19 - length, digits, length);
+  return p + 19 - out;
+}
+
 // Writes a count as printf("%.0f") does: a whole number prints as its
-// integer digits. Below 2^63 the count converts to an integer exactly.
-// Above, it is its 53-bit mantissa times a power of 2, and a count of at
-// most 31 bytes is below 2^113 (31! < 2^113, and the steps never pass the
-// double nearest to 31!), so it is exact in 128 bits too: there it prints
-// as the digits above the last 19, then those 19 with their leading zeros.
+// integer digits.
 void write_count(double count) {
   constexpr double k2to63 = 9223372036854775808.0;
   if (count < k2to63) {
-    // Most counts are below 2^32, where 32-bit digits are quicker.
+    // Exact as an integer; most counts are below 2^32, where 32-bit digits
+    // are quicker.
     auto whole = static_cast<uint64_t>(count);
     if (whole <= UINT32_MAX) {
       io::out.integer(static_cast<uint32_t>(whole));
@@ -125,25 +143,26 @@ void write_count(double count) {
     }
     return;
   }
-  Whole whole = split(count);
-  if (whole.twos > 127 - 53) {  // never with words of at most 31 bytes
-    io::out.fixed(count, 0);
-    return;
+  // Words of at most 31 bytes stay below 2^113: 31! is, and the steps never
+  // pass the double nearest to it.
+  constexpr double k2to127 = 170141183460469231731687303715884105728.0;
+  if (!(count < k2to127)) return io::out.fixed(count, 0);
+  // The counts from 2^63 up with their digits, by the bits of the double,
+  // one per slot: long words of few distinct bytes come back to a few
+  // hundred counts, and finding one is quicker than forming its digits.
+  struct Printed {
+    uint64_t bits;  // 0 for none: no count from 2^63 up has these bits
+    size_t length;
+    char digits[40];
+  };
+  static Printed printed[256];
+  auto bits = std::bit_cast<uint64_t>(count);
+  Printed& slot = printed[(bits * 0x9e3779b97f4a7c15) >> 56];
+  if (slot.bits != bits) {
+    slot.bits = bits;
+    slot.length = large_digits(count, slot.digits);
   }
-  __extension__ using Uint128 = unsigned __int128;
-  Uint128 value = static_cast<Uint128>(whole.odd) << whole.twos;
-  constexpr uint64_t k10to19 = 10000000000000000000u;
-  uint64_t high = static_cast<uint64_t>(value / k10to19);
-  uint64_t low = static_cast<uint64_t>(value % k10to19);
-  if (high == 0) {  // from 2^63 up to 10^19
-    io::out.integer(low);
-    return;
-  }
-  io::out.integer(high);
-  char digits[20];
-  size_t length = std::to_chars(digits, digits + sizeof digits, low).ptr - digits;
-  io::out.write(std::string_view("0000000000000000000", 19 - length));
-  io::out.write(std::string_view(digits, length));
+  io::out.write(std::string_view(slot.digits, slot.length));
 }
 
 // Reads word n into `word` and terminates it, or ends the program.
