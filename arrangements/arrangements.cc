@@ -83,16 +83,39 @@ double test(char* word) {
   if (length <= kExactLength) return static_cast<double>(exact_count(word, length));
   uint8_t occurrences[256] = {};
   // A byte seen for the m-th time (m > 1) appends m, so the entries of a
-  // byte occurring m times multiply to m!. At most L - 1 entries.
+  // byte occurring m times multiply to m!. At most L - 1 entries. (Each
+  // byte writes the next entry and keeps it only if it repeats: the first
+  // byte never does, so the writes stay below L - 1.)
   int repeats[kMaxWord - 1];
   int k = 0;
   for (size_t i = 0; i < length; ++i) {
     int seen = ++occurrences[static_cast<unsigned char>(word[i])];
-    if (seen > 1) repeats[k++] = seen;
+    repeats[k] = seen;
+    k += seen > 1;
   }
-  double product = 1.0;
-  double divisor = 1.0;
-  for (size_t i = 2; i <= length; ++i) {
+  // The steps below on integers, for as long as every value they form is
+  // at most 2^53: a double holds each exactly then, so every double step
+  // would be exact and give the same values. Integers skip the conversions
+  // and take the remainder directly.
+  constexpr uint64_t k2to53 = uint64_t{1} << 53;
+  uint64_t whole_product = 1;
+  uint64_t whole_divisor = 1;
+  size_t i = 2;
+  for (; i <= length; ++i) {
+    uint64_t next_product = whole_product * i;
+    uint64_t next_divisor = k > 0 ? whole_divisor * repeats[k - 1] : whole_divisor;
+    if (next_product > k2to53 || next_divisor > k2to53) break;
+    whole_product = next_product;
+    whole_divisor = next_divisor;
+    k -= k > 0;
+    if (whole_divisor != 1 && whole_product % whole_divisor == 0) {
+      whole_product /= whole_divisor;
+      whole_divisor = 1;
+    }
+  }
+  double product = static_cast<double>(whole_product);
+  double divisor = static_cast<double>(whole_divisor);
+  for (; i <= length; ++i) {
     product *= static_cast<double>(i);
     // The entries are folded in from the last one back, one per step, so
     // all of them are in by the last step.
