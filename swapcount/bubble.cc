@@ -142,8 +142,9 @@ constexpr int network_size(int b) {
   for (int p = 1; p < b; p *= 2) {
     for (int k = p; k >= 1; k /= 2) {
       for (int j = k % p; j + k < b; j += 2 * k) {
-        for (int i = 0; i < k && i + j + k < b; ++i)
+        for (int i = 0; i < k && i + j + k < b; ++i) {
           size += (i + j) / (2 * p) == (i + j + k) / (2 * p);
+        }
       }
     }
   }
@@ -188,14 +189,16 @@ AVX2 inline V count_pairs(const V* v, std::index_sequence<K...>) {
   return _mm256_add_epi32(_mm256_add_epi32(sums[0], sums[1]), _mm256_add_epi32(sums[2], sums[3]));
 }
 
+// Puts the smaller of low and high in low, lane by lane.
+AVX2 inline void exchange(V& low, V& high) {
+  V min = _mm256_min_epi32(low, high);
+  high = _mm256_max_epi32(low, high);
+  low = min;
+}
+
 template <int B, size_t... K>
 AVX2 inline void sort_lanes(V* v, std::index_sequence<K...>) {
   static constexpr auto kNetwork = network<B>();
-  auto exchange = [](V & low, V & high) __attribute__((target("avx2"))) {
-    V min = _mm256_min_epi32(low, high);
-    high = _mm256_max_epi32(low, high);
-    low = min;
-  };
   (exchange(v[kNetwork[K].i], v[kNetwork[K].j]), ...);
 }
 
@@ -254,9 +257,9 @@ AVX2 inline void count_block_pairs(const int* x, V y, V (&pairs)[2]) {
 // 8) into out and returns the inversions between them, the pairs x in l,
 // y in r with x > y.
 //
-// Blocks of 8 are taken in the order of their first elements, a block of
-// l first on a tie, and merged with the 8 largest elements taken so far,
-// which wait in `high`; the 8 smaller ones are final.
+// After the first block of each run, blocks of 8 are taken in the order
+// of their first elements, a block of l first on a tie, and merged with the 8 largest elements
+// taken so far, which wait in `high`; the 8 smaller ones are final.
 //
 // The pairs are counted block against block as the blocks come in. When a
 // block Y of r comes in, every block of l taken before the latest one, X,
