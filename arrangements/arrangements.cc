@@ -130,27 +130,6 @@ double test(char* word) {
   return product;
 }
 
-// The digits of a count of at least 2^63 and below 2^127 as
-// printf("%.0f") writes them, into `out`; returns their number (at most
-// 39). The count is its 53-bit mantissa times a power of 2, so it is
-// exact as a 128-bit integer: its digits are those above the last 19, then
-// those 19 with their leading zeros.
-size_t large_digits(double count, char* out) {
-  Whole whole = split(count);
-  __extension__ using Uint128 = unsigned __int128;
-  Uint128 value = static_cast<Uint128>(whole.odd) << whole.twos;
-  constexpr uint64_t k10to19 = 10000000000000000000u;
-  auto high = static_cast<uint64_t>(value / k10to19);
-  auto low = static_cast<uint64_t>(value % k10to19);
-  if (high == 0) return std::to_chars(out, out + 20, low).ptr - out;  // below 10^19
-  char* p = std::to_chars(out, out + 20, high).ptr;
-  char digits[20];
-  size_t length = std::to_chars(digits, digits + sizeof digits, low).ptr - digits;
-  std::memset(p, '0', 19 - length);
-  std::memcpy(p + 19 - length, digits, length);
-  return p + 19 - out;
-}
-
 // Writes a count as printf("%.0f") does: a whole number prints as its
 // integer digits.
 void write_count(double count) {
@@ -166,24 +145,27 @@ void write_count(double count) {
     }
     return;
   }
-  // Words of at most 31 bytes stay below 2^113: 31! is, and the steps never
-  // pass the double nearest to it.
-  constexpr double k2to127 = 170141183460469231731687303715884105728.0;
-  if (!(count < k2to127)) return io::out.fixed(count, 0);
   // The counts from 2^63 up with their digits, by the bits of the double,
   // one per slot: long words of few distinct bytes come back to a few
   // hundred counts, and finding one is quicker than forming its digits.
+  // The digits come from the same call as in io::Output::fixed.
   struct Printed {
     uint64_t bits;  // 0 for none: no count from 2^63 up has these bits
     size_t length;
     char digits[40];
   };
+  // Words of at most 31 bytes stay below 2^113 (31! does, and the steps
+  // never pass the double nearest to it), so 40 digits are plenty.
+  constexpr double k10to39 = 1e39;
+  if (!(count < k10to39)) return io::out.fixed(count, 0);
   static Printed printed[256];
   auto bits = std::bit_cast<uint64_t>(count);
   Printed& slot = printed[(bits * 0x9e3779b97f4a7c15) >> 56];
   if (slot.bits != bits) {
     slot.bits = bits;
-    slot.length = large_digits(count, slot.digits);
+    char* end = slot.digits + sizeof slot.digits;
+    slot.length =
+        std::to_chars(slot.digits, end, count, std::chars_format::fixed, 0).ptr - slot.digits;
   }
   io::out.write(std::string_view(slot.digits, slot.length));
 }

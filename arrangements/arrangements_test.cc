@@ -125,8 +125,7 @@ TEST(Arrangements, RandomWordsMatchTheLiteralSteps) {
 }
 
 TEST(Arrangements, CountsOnEitherSideOfWhereTheirDigitsAreFormedDifferently) {
-  // Around 2^32, 2^63 and 10^19, and past 10^19 with a 0 after the first
-  // digits.
+  // Around 2^32 and 2^63, and past 2^64 with a 0 among the digits.
   const std::string words[] = {
       "abcdefghijklm",           // 13! = 6227020800
       "aabcdefghijkl",           // 13! / 2 = 3113510400
