@@ -3,11 +3,14 @@
 // L! / (m1! * m2! * ...), as the numbered line "Data set <n>: <count>".
 // Bytes are told apart by their exact unsigned code.
 
+#include <array>
+#include <bit>
 #include <cfloat>
-#include <cmath>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "arrangements/help.h"
 #include "io/scan.h"
@@ -21,16 +24,29 @@ constexpr size_t kMaxWord = 31;
 // format would change the counts of long words.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be carried in a wider format");
 
-// Whether fmod(product, divisor) is exactly 0.0. Both are whole numbers
-// (the steps multiply whole numbers, and every double from 2^53 up is
-// whole), so below 2^64 the integer remainder answers the same, many times
-// faster than fmod.
+// A whole number of at least 1 as odd * 2^twos.
+struct Whole {
+  uint64_t odd;
+  int twos;
+};
+Whole split(double x) {
+  uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  int zeros = std::countr_zero(mantissa);
+  return {mantissa >> zeros, static_cast<int>(bits >> 52) - 1075 + zeros};
+}
+
+// Whether fmod(product, divisor) is exactly 0.0. Both are whole numbers of
+// at least 1 (the steps multiply whole numbers, and every double from 2^53
+// up is whole), and fmod is exact, so that is whether divisor divides
+// product: whether its factors of 2 are no more than those of product and
+// its odd part divides the odd part of product. Both odd parts are at most
+// 53 bits, so one integer remainder answers, where fmod would take a
+// long division for products past 2^64.
 bool divides(double divisor, double product) {
-  constexpr double k2to64 = 18446744073709551616.0;
-  if (product < k2to64 && divisor < k2to64) {
-    return static_cast<uint64_t>(product) % static_cast<uint64_t>(divisor) == 0;
-  }
-  return std::fmod(product, divisor) == 0.0;
+  Whole d = split(divisor);
+  Whole p = split(product);
+  return d.twos <= p.twos && p.odd % d.odd == 0;
 }
 
 // Up to this length the steps below form only whole numbers that a double
@@ -38,20 +54,22 @@ bool divides(double divisor, double product) {
 // m2! ...), fits in 64 bits.
 constexpr size_t kExactLength = 20;
 
-// The exact count in integers, a byte at a time: the count of the first i
-// bytes is the count of the first i - 1 times i, divided by how often the
-// i-th byte has occurred so far (the division is exact). Every value stays
-// at most i! <= 20!, below 2^64.
+constexpr std::array<uint64_t, kExactLength + 1> factorials() {
+  std::array<uint64_t, kExactLength + 1> table{};
+  table[0] = 1;
+  for (size_t i = 1; i <= kExactLength; ++i) table[i] = table[i - 1] * i;
+  return table;
+}
+
+// The exact count in integers: L! over the product of the repeat entries
+// (below), which is m1! m2! ..., so at most L! <= 20!, below 2^64. One
+// division per word, as the steps below would take one per repeat.
 uint64_t exact_count(const char* word, size_t length) {
-  uint8_t occurrences[256];
-  for (size_t i = 0; i < length; ++i) occurrences[static_cast<unsigned char>(word[i])] = 0;
-  uint64_t count = 1;
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t m = ++occurrences[static_cast<unsigned char>(word[i])];
-    count *= i + 1;
-    if (m > 1) count /= m;
-  }
-  return count;
+  static constexpr auto kFactorials = factorials();
+  uint8_t occurrences[256] = {};
+  uint64_t repeats = 1;
+  for (size_t i = 0; i < length; ++i) repeats *= ++occurrences[static_cast<unsigned char>(word[i])];
+  return kFactorials[length] / repeats;
 }
 
 // The arrangement count of the zero-terminated `word` (at most kMaxWord
@@ -64,18 +82,41 @@ uint64_t exact_count(const char* word, size_t length) {
 double test(char* word) {
   size_t length = std::strlen(word);
   if (length <= kExactLength) return static_cast<double>(exact_count(word, length));
-  int occurrences[256] = {};
+  uint8_t occurrences[256] = {};
   // A byte seen for the m-th time (m > 1) appends m, so the entries of a
-  // byte occurring m times multiply to m!. At most L - 1 entries.
-  int repeats[kMaxWord - 1] = {};
+  // byte occurring m times multiply to m!. At most L - 1 entries. (Each
+  // byte writes the next entry and keeps it only if it repeats: the first
+  // byte never does, so the writes stay below L - 1.)
+  int repeats[kMaxWord - 1];
   int k = 0;
   for (size_t i = 0; i < length; ++i) {
     int seen = ++occurrences[static_cast<unsigned char>(word[i])];
-    if (seen > 1) repeats[k++] = seen;
+    repeats[k] = seen;
+    k += seen > 1;
   }
-  double product = 1.0;
-  double divisor = 1.0;
-  for (size_t i = 2; i <= length; ++i) {
+  // The steps below on integers, for as long as every value they form is
+  // at most 2^53: a double holds each exactly then, so every double step
+  // would be exact and give the same values. Integers skip the conversions
+  // and take the remainder directly.
+  constexpr uint64_t k2to53 = uint64_t{1} << 53;
+  uint64_t whole_product = 1;
+  uint64_t whole_divisor = 1;
+  size_t i = 2;
+  for (; i <= length; ++i) {
+    uint64_t next_product = whole_product * i;
+    uint64_t next_divisor = k > 0 ? whole_divisor * repeats[k - 1] : whole_divisor;
+    if (next_product > k2to53 || next_divisor > k2to53) break;
+    whole_product = next_product;
+    whole_divisor = next_divisor;
+    k -= k > 0;
+    if (whole_divisor != 1 && whole_product % whole_divisor == 0) {
+      whole_product /= whole_divisor;
+      whole_divisor = 1;
+    }
+  }
+  double product = static_cast<double>(whole_product);
+  double divisor = static_cast<double>(whole_divisor);
+  for (; i <= length; ++i) {
     product *= static_cast<double>(i);
     // The entries are folded in from the last one back, one per step, so
     // all of them are in by the last step.
@@ -88,6 +129,46 @@ double test(char* word) {
     }
   }
   return product;
+}
+
+// Writes a count as printf("%.0f") does: a whole number prints as its
+// integer digits.
+void write_count(double count) {
+  constexpr double k2to63 = 9223372036854775808.0;
+  if (count < k2to63) {
+    // Exact as an integer; most counts are below 2^32, where 32-bit digits
+    // are quicker.
+    auto whole = static_cast<uint64_t>(count);
+    if (whole <= UINT32_MAX) {
+      io::out.integer(static_cast<uint32_t>(whole));
+    } else {
+      io::out.integer(whole);
+    }
+    return;
+  }
+  // The counts from 2^63 up with their digits, by the bits of the double,
+  // one per slot: long words of few distinct bytes come back to a few
+  // hundred counts, and finding one is quicker than forming its digits.
+  // The digits come from the same call as in io::Output::fixed.
+  struct Printed {
+    uint64_t bits;  // 0 for none: no count from 2^63 up has these bits
+    size_t length;
+    char digits[40];
+  };
+  // Words of at most 31 bytes stay below 2^113 (31! does, and the steps
+  // never pass the double nearest to it), so 40 digits are plenty.
+  constexpr double k10to39 = 1e39;
+  if (!(count < k10to39)) return io::out.fixed(count, 0);
+  static Printed printed[256];
+  auto bits = std::bit_cast<uint64_t>(count);
+  Printed& slot = printed[(bits * 0x9e3779b97f4a7c15) >> 56];
+  if (slot.bits != bits) {
+    slot.bits = bits;
+    char* end = slot.digits + sizeof slot.digits;
+    slot.length =
+        std::to_chars(slot.digits, end, count, std::chars_format::fixed, 0).ptr - slot.digits;
+  }
+  io::out.write(std::string_view(slot.digits, slot.length));
 }
 
 // Reads word n into `word` and terminates it, or ends the program.
@@ -112,7 +193,7 @@ int main(int argc, char** argv) {
     io::out.write("Data set ");
     io::out.integer(n);
     io::out.write(": ");
-    io::out.fixed(test(word), 0);
+    write_count(test(word));
     io::out.put('\n');
     io::out.end_answer();
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,49 @@ TEST(Arrangements, RandomWordsMatchTheLiteralSteps) {
     input += word + "\n";
     output += "Data set " + std::to_string(n) + ": " + literal_count(word) + "\n";
   }
+  EXPECT_EQ(run("arrangements", input), (Outcome{output, "", 0}));
+}
+
+TEST(Arrangements, CountsOnEitherSideOfWhereTheirDigitsAreFormedDifferently) {
+  // Around 2^32 and 2^63, and past 2^64 with a 0 among the digits.
+  const std::string words[] = {
+      "abcdefghijklm",           // 13! = 6227020800
+      "aabcdefghijkl",           // 13! / 2 = 3113510400
+      "aaabcdefghijklmnopqrs",   // 21! / 3!, just below 2^63
+      "aaaaabcdefghijklmnopqr",  // 22! / 5!, between 2^63 and 10^19
+      "abcdefghijklmnopqrstu",   // 21!, above 10^19
+      "jqlsornbkhagikperfhdlt",  // 70250045486100480000
+  };
+  std::string input = "6";
+  std::string output;
+  for (int n = 1; n <= 6; ++n) {
+    input += " " + words[n - 1];
+    output += "Data set " + std::to_string(n) + ": " + literal_count(words[n - 1]) + "\n";
+  }
+  EXPECT_EQ(output.substr(output.size() - 21), "70250045486100480000\n");
+  EXPECT_EQ(run("arrangements", input), (Outcome{output, "", 0}));
+}
+
+TEST(Arrangements, RecurringLongCountsMatchTheLiteralSteps) {
+  // 31-byte words like the long benchmark words: half of any bytes from 33
+  // to 255, with few repeats; half of one to eight bytes. Their counts come
+  // back again and again, and there are more different ones past 2^63
+  // than the program keeps the digits of at once (256).
+  std::mt19937 random(20240612);
+  std::string input = "20000\n";
+  std::string output;
+  std::set<std::string> large;
+  for (int n = 1; n <= 20000; ++n) {
+    std::string word(21 + random() % 11, ' ');
+    int alphabet = n % 2 ? 223 : 1 + random() % 8;
+    int first = 33 + random() % (224 - alphabet);
+    for (char& c : word) c = static_cast<char>(first + random() % alphabet);
+    std::string count = literal_count(word);
+    if (count.size() >= 19 && std::stod(count) >= 9223372036854775808.0) large.insert(count);
+    input += word + "\n";
+    output += "Data set " + std::to_string(n) + ": " + count + "\n";
+  }
+  ASSERT_GT(large.size(), 256u);
   EXPECT_EQ(run("arrangements", input), (Outcome{output, "", 0}));
 }
 

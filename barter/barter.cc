@@ -6,24 +6,23 @@
 #include <cstdint>
 
 #include "barter/help.h"
+#include "barter/trade.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
 
 namespace {
 
-// n plus every unit gained by trading, in signed 64-bit arithmetic.
+// The total of pair number `pair`, or the end of the program with the
+// pair's error.
 int64_t trade_total(int64_t n, int64_t k, uint64_t pair) {
-  int64_t current = n;
-  int64_t total = n;
-  if (current < k) return total;
-  // With k below 2 the trading would never end (or divide by zero).
-  if (k < 2) io::fail("pair ", pair, ": trade size ", k, " is less than 2");
-  while (current >= k) {
-    int64_t q = current / k;
-    if (__builtin_add_overflow(total, q, &total)) {
+  int64_t total = 0;
+  switch (barter::trade_total(n, k, total)) {
+    case barter::Trade::ok:
+      break;
+    case barter::Trade::size_below_2:
+      io::fail("pair ", pair, ": trade size ", k, " is less than 2");
+    case barter::Trade::overflow:
       io::fail("pair ", pair, ": total is beyond the signed 64-bit range");
-    }
-    current = q + current % k;
   }
   return total;
 }

@@ -1,7 +1,13 @@
+#include <cstdint>
+#include <random>
+
+#include "barter/trade.h"
 #include "gtest/gtest.h"
 #include "testing/run.h"
 
 namespace {
+
+using barter::Trade;
 
 using testing_run::Outcome;
 using testing_run::run;
@@ -75,6 +81,63 @@ TEST(Barter, AnswersEachPairAsItArrives) {
   barter.send(" ");
   EXPECT_EQ(barter.line(), "124\n");
   EXPECT_EQ(barter.close(), (Outcome{"", "", 0}));
+}
+
+// The trading itself, one trade at a time, with the checks the closed form
+// has to agree with.
+Trade trade_by_trade(int64_t n, int64_t k, int64_t& total) {
+  int64_t current = n;
+  total = n;
+  if (current < k) return Trade::ok;
+  if (k < 2) return Trade::size_below_2;
+  while (current >= k) {
+    int64_t q = current / k;
+    if (__builtin_add_overflow(total, q, &total)) return Trade::overflow;
+    current = q + current % k;
+  }
+  return Trade::ok;
+}
+
+void expect_same(int64_t n, int64_t k) {
+  int64_t want = 0;
+  int64_t got = 0;
+  Trade want_result = trade_by_trade(n, k, want);
+  Trade got_result = barter::trade_total(n, k, got);
+  ASSERT_EQ(got_result, want_result) << n << " " << k;
+  if (want_result == Trade::ok) {
+    ASSERT_EQ(got, want) << n << " " << k;
+  }
+}
+
+TEST(TradeTotal, EqualsTradingOnEverySmallPair) {
+  for (int64_t n = -50; n <= 2000; ++n) {
+    for (int64_t k = -5; k <= 60; ++k) expect_same(n, k);
+  }
+}
+
+TEST(TradeTotal, EqualsTradingOnLargePairs) {
+  constexpr int64_t kMax = INT64_MAX;
+  std::mt19937_64 random(20240611);
+  std::uniform_int_distribution<int64_t> any(INT64_MIN, kMax);
+  std::uniform_int_distribution<int64_t> small(-3, 1000);
+  std::uniform_int_distribution<int> shift(0, 62);
+  for (int i = 0; i < 100000; ++i) {
+    int64_t n = any(random);
+    expect_same(n, small(random));
+    expect_same(n, any(random));
+    expect_same(n, any(random) >> shift(random));  // sizes of every magnitude
+    expect_same(kMax - (any(random) >> shift(random) & INT64_MAX), small(random));
+  }
+  // The largest n whose total fits solves n + (n - 1) / (k - 1) = 2^63 - 1,
+  // near 2^63 - 1 - (2^63 - 1) / k: a few n on either side, for every k up
+  // to 2000 and for large ones.
+  auto around_the_top = [&](int64_t k) {
+    int64_t top = kMax - kMax / k;
+    for (int64_t d = -3; d <= 3 && (d <= 0 || top <= kMax - d); ++d) expect_same(top + d, k);
+  };
+  for (int64_t k = 2; k <= 2000; ++k) around_the_top(k);
+  for (int i = 0; i < 20000; ++i) around_the_top(2 + (any(random) >> shift(random) & (kMax - 2)));
+  for (int64_t k : {kMax, kMax - 1, int64_t{1} << 62}) around_the_top(k);
 }
 
 }  // namespace

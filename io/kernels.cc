@@ -19,11 +19,18 @@ size_t available_kernels(const Kernels** sets, size_t capacity) {
   return n;
 }
 
+bool scalar_forced() {
+  static const bool forced = [] {
+    const char* scalar = std::getenv("FILTERS_SCALAR");
+    return scalar && *scalar && std::strcmp(scalar, "0") != 0;
+  }();
+  return forced;
+}
+
 namespace {
 
 const Kernels& choose() {
-  const char* scalar = std::getenv("FILTERS_SCALAR");
-  if (scalar && *scalar && std::strcmp(scalar, "0") != 0) return kernels_detail::scalar;
+  if (scalar_forced()) return kernels_detail::scalar;
   const Kernels* best;
   available_kernels(&best, 1);
   return *best;

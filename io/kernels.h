@@ -52,9 +52,13 @@ struct Kernels {
 // last. For tests.
 size_t available_kernels(const Kernels** sets, size_t capacity);
 
-// The set in use: the best this machine runs, or the scalar set when the
-// environment variable FILTERS_SCALAR is set to anything but "" or "0".
-// Chosen on the first call.
+// Whether the environment variable FILTERS_SCALAR asks for the portable
+// scalar code: set to anything but "" or "0". Every program's vector code
+// obeys it, so that the tests can run both.
+bool scalar_forced();
+
+// The set in use: the best this machine runs, or the scalar set when
+// scalar_forced(). Chosen on the first call.
 const Kernels& kernels();
 
 namespace kernels_detail {

@@ -1,8 +1,30 @@
 #include "swapcount/bubble.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "io/kernels.h"
+
+// Each adjacent exchange puts exactly one out-of-order pair (positions
+// i < j with a[i] > a[j]) in order and leaves every other pair as it was,
+// and the sort stops only after a pass that finds no neighbours out of
+// order, that is once the sequence is sorted. So it makes exactly as many
+// exchanges as the sequence has inversions, which a merge sort counts in
+// O(n log n) steps instead of making them one by one. Both ways below
+// split the sequence into short blocks, count the inversions inside each
+// block while sorting it, and then merge neighbouring sorted runs, adding
+// the pairs across the two runs: every inversion lies inside one block or
+// across exactly one merge. The counts are at most 1012 * 1011 / 2, well
+// inside an int. The AVX2 way takes about a quarter of the instructions of
+// the portable one at length 1012; bubble() picks it where it can run.
 
 namespace {
+
+// ---- Portable ----
 
 // Merges the sorted runs from[lo, mid) and from[mid, hi) into to[lo, hi),
 // keeping equal elements in order, and returns the number of inversions
@@ -43,17 +65,9 @@ int insertion(int* a, int lo, int hi) {
   return inversions;
 }
 
-}  // namespace
-
-// Each adjacent exchange puts exactly one out-of-order pair (positions
-// i < j with a[i] > a[j]) in order and leaves every other pair as it was,
-// and the sort stops only after a pass that finds no neighbours out of
-// order, that is once the sequence is sorted. So it makes exactly as many
-// exchanges as the sequence has inversions, which a merge sort counts in
-// O(n log n) steps instead of making them one by one.
-int bubble(int* a, int n) {
+int count_portable(int* a, int n) {
   constexpr int kRun = 8;
-  int count = 0;  // at most 1012 * 1011 / 2, well inside an int
+  int count = 0;
   for (int lo = 0; lo < n; lo += kRun) count += insertion(a, lo, std::min(lo + kRun, n));
   int scratch[kMaxLength];
   int* from = a;
@@ -66,4 +80,33 @@ int bubble(int* a, int n) {
   }
   if (from != a) std::copy(from, from + n, a);
   return count;
+}
+
+// ---- Choosing ----
+
+// FILTERS_SCALAR=1 in the environment keeps every program on its portable
+// code.
+using Counter = int (*)(int*, int);
+
+Counter choose() {
+  if (!io::scalar_forced() && bubble_paths::avx2_usable()) return bubble_paths::avx2;
+  return count_portable;
+}
+
+}  // namespace
+
+namespace bubble_paths {
+
+int portable(int* a, int n) {
+  return count_portable(a, n);
+}
+int insertion_sort(int* a, int n) {
+  return insertion(a, 0, n);
+}
+
+}  // namespace bubble_paths
+
+int bubble(int* a, int n) {
+  static const Counter counter = choose();
+  return counter(a, n);
 }

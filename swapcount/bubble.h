@@ -11,3 +11,15 @@ constexpr int kMaxLength = 1012;
 // exchanges the exchange sort would make. 0 <= n <= kMaxLength; allocates
 // nothing.
 int bubble(int* a, int n);
+
+// The two ways bubble() can count, for tests and measurements: it takes
+// the AVX2 one on processors that have it, unless FILTERS_SCALAR=1 is set,
+// choosing once, at its first call.
+namespace bubble_paths {
+
+int portable(int* a, int n);
+int insertion_sort(int* a, int n);  // the portable count for short sequences
+bool avx2_usable();
+int avx2(int* a, int n);  // only where avx2_usable()
+
+}  // namespace bubble_paths

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,25 +43,44 @@ int exchange_sort(int* a, int n) {
   return count;
 }
 
+// Every length from 0 to the longest, each with values of a narrow range
+// (many equal elements), values from the two ends of the 32-bit range and
+// around 0, and the whole range, some already sorted or reversed: bubble()
+// and each of its ways to count against the exchange sort. One guard
+// element past the end must stay untouched.
 TEST(Bubble, CountsAndSortsLikeTheExchangeSort) {
-  std::mt19937 random(20240611);
-  // Few distinct values (many equal neighbours), a middling range, and the
-  // whole 32-bit range.
-  std::uniform_int_distribution<int> ranges[] = {
-      std::uniform_int_distribution<int>(0, 3),
-      std::uniform_int_distribution<int>(-500, 500),
-      std::uniform_int_distribution<int>(INT32_MIN, INT32_MAX),
+  struct Path {
+    const char* name;
+    int (*count)(int*, int);
   };
+  std::vector<Path> paths = {{"bubble", bubble}, {"portable", bubble_paths::portable}};
+  if (bubble_paths::avx2_usable()) {
+    paths.push_back({"avx2", bubble_paths::avx2});
+  } else {
+    std::cout << "no AVX2 on this processor: its way is not tested\n";
+  }
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> narrow(0, 3);
+  std::uniform_int_distribution<int> any(INT32_MIN, INT32_MAX);
+  const int extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  std::uniform_int_distribution<int> extreme(0, 6);
   for (int n = 0; n <= kMaxLength; ++n) {
-    auto& range = ranges[n % 3];
-    // One guard element past the end must stay untouched.
-    std::vector<int> got(n + 1);
-    for (int& v : got) v = range(random);
-    if (n % 7 == 0) std::sort(got.begin(), got.begin() + n);
-    if (n % 11 == 0) std::sort(got.begin(), got.begin() + n, std::greater<int>());
-    std::vector<int> want = got;
-    ASSERT_EQ(bubble(got.data(), n), exchange_sort(want.data(), n)) << "length " << n;
-    ASSERT_EQ(got, want) << "length " << n;
+    for (int shape = 0; shape < 3; ++shape) {
+      std::vector<int> input(n + 1);
+      for (int& v : input) {
+        v = shape == 0 ? narrow(random) : shape == 1 ? extremes[extreme(random)] : any(random);
+      }
+      if (n % 7 == 0) std::sort(input.begin(), input.begin() + n);
+      if (n % 11 == 0) std::sort(input.begin(), input.begin() + n, std::greater<int>());
+      std::vector<int> want = input;
+      int exchanges = exchange_sort(want.data(), n);
+      for (const Path& path : paths) {
+        std::vector<int> got = input;
+        ASSERT_EQ(path.count(got.data(), n), exchanges)
+            << path.name << ", length " << n << ", shape " << shape;
+        ASSERT_EQ(got, want) << path.name << ", length " << n << ", shape " << shape;
+      }
+    }
   }
 }
 
