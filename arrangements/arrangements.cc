@@ -72,15 +72,12 @@ uint64_t exact_count(const char* word, size_t length) {
   return kFactorials[length] / repeats;
 }
 
-// The arrangement count of the zero-terminated `word` (at most kMaxWord
-// bytes): L! built up as a running product, divided down by the repeat
-// factors m! whenever the divisor gathered so far divides it exactly.
-// Every step rounds to double in this order, so words of up to 22 bytes get
-// the exact count and longer ones what these steps give (23 different bytes
-// give the double nearest to 23!, 25 equal bytes give the double nearest to
-// 25! rather than 1).
-double test(char* word) {
-  size_t length = std::strlen(word);
+// The arrangement count of word[0 .. length) (at most kMaxWord bytes): L! built up as a running
+// product, divided down by the repeat factors m! whenever the divisor gathered so far divides it
+// exactly. Every step rounds to double in this order, so words of up to 22 bytes get the exact
+// count and longer ones what these steps give (23 different bytes give the double nearest to 23!,
+// 25 equal bytes give the double nearest to 25! rather than 1).
+double test(const char* word, size_t length) {
   if (length <= kExactLength) return static_cast<double>(exact_count(word, length));
   uint8_t occurrences[256] = {};
   // A byte seen for the m-th time (m > 1) appends m, so the entries of a
@@ -171,15 +168,23 @@ void write_count(double count) {
   io::out.write(std::string_view(slot.digits, slot.length));
 }
 
-// Reads word n into `word` and terminates it, or ends the program.
-void read_word(int32_t n, char (&word)[kMaxWord + 1]) {
-  size_t length = 0;
-  io::Scan result = io::scan_word(io::in, word, kMaxWord, length);
-  if (result == io::Scan::too_long) io::fail("word ", n, ": longer than ", kMaxWord, " bytes");
-  if (result != io::Scan::ok) io::fail_scan(io::in, result, "word ", n);
-  // test() sees a zero-terminated word: a zero byte would silently cut it.
-  if (std::memchr(word, '\0', length)) io::fail("word ", n, ": contains a zero byte");
-  word[length] = '\0';
+// Reads word n, from where it stands in the buffer or into `copy`, or ends
+// the program.
+std::string_view read_word(int32_t n, char (&copy)[kMaxWord]) {
+  std::string_view word;
+  if (!io::buffered_word(io::in, word)) {
+    size_t length = 0;
+    io::Scan result = io::scan_word(io::in, copy, kMaxWord, length);
+    if (result != io::Scan::ok && result != io::Scan::too_long) {
+      io::fail_scan(io::in, result, "word ", n);
+    }
+    word = {copy, result == io::Scan::too_long ? kMaxWord + 1 : length};
+  }
+  if (word.size() > kMaxWord) io::fail("word ", n, ": longer than ", kMaxWord, " bytes");
+  // A word read as a C string would end at a zero byte, and its count would
+  // be that of a shorter word: such a word is refused instead.
+  if (std::memchr(word.data(), '\0', word.size())) io::fail("word ", n, ": contains a zero byte");
+  return word;
 }
 
 }  // namespace
@@ -187,13 +192,13 @@ void read_word(int32_t n, char (&word)[kMaxWord + 1]) {
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
-  char word[kMaxWord + 1];
+  char copy[kMaxWord];
   for (int32_t n = 0; n < count;) {
-    read_word(++n, word);
+    std::string_view word = read_word(++n, copy);
     io::out.write("Data set ");
     io::out.integer(n);
     io::out.write(": ");
-    write_count(test(word));
+    write_count(test(word.data(), word.size()));
     io::out.put('\n');
     io::out.end_answer();
   }

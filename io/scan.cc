@@ -151,6 +151,17 @@ Scan scan_word(Input& in, char* word, size_t capacity, size_t& length) {
       capacity, length, found);
 }
 
+bool buffered_word(Input& in, std::string_view& word) {
+  const Kernels& k = kernels();
+  const char* p = k.skip_space(in.begin(), in.end());
+  in.advance(p);
+  const char* end = k.find_space(p, in.end());
+  if (end == in.end()) return false;
+  in.advance(end);
+  word = {p, static_cast<size_t>(end - p)};
+  return true;
+}
+
 Scan scan_line(Input& in, char* line, size_t capacity, size_t& length) {
   length = 0;
   if (in.peek() < 0) return Scan::end;

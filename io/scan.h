@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "io/fail.h"
 #include "io/input.h"
@@ -68,6 +69,12 @@ inline Scan scan_int(Input& in, int32_t& value) {
 // copied to word[0 .. length). Words over `capacity` bytes are too_long.
 // No terminator is written.
 Scan scan_word(Input& in, char* word, size_t capacity, size_t& length);
+
+// The next word where it stands in the buffer, if it is whole there (ended
+// by whitespace before the end of the block): no copy. False, with only
+// whitespace taken, where it is not; scan_word then reads it. The view
+// holds until the input is next refilled.
+bool buffered_word(Input& in, std::string_view& word);
 
 // Whole-line reading: the bytes up to the next line feed, which stays in
 // the input (so that a fault in the line is reported on its line; take it

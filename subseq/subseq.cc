@@ -85,24 +85,10 @@ bool is_subsequence(std::string_view s, std::string_view t) {
   return true;
 }
 
-// The next word, as it stands in the input buffer when it is whole there
-// (ended by whitespace before the end of the buffer); false, with only
-// whitespace taken, when it is not.
-bool buffered_word(std::string_view& word) {
-  const io::Kernels& k = io::kernels();
-  const char* p = k.skip_space(io::in.begin(), io::in.end());
-  io::in.advance(p);
-  const char* end = k.find_space(p, io::in.end());
-  if (end == io::in.end()) return false;
-  io::in.advance(end);
-  word = {p, static_cast<size_t>(end - p)};
-  return true;
-}
-
 // Reads one word of pair `pair`, copying it into `copy` unless it is whole
 // in the buffer; false at the end of the input.
 bool read_word(char* copy, std::string_view& word, uint64_t pair) {
-  if (buffered_word(word)) return true;
+  if (io::buffered_word(io::in, word)) return true;
   size_t length = 0;
   io::Scan result = io::scan_word(io::in, copy, kMaxWord, length);
   if (result == io::Scan::too_long) {
@@ -121,7 +107,7 @@ int main(int argc, char** argv) {
   for (uint64_t pair = 1; read_word(pattern_copy, pattern, pair); ++pair) {
     // Reading the text may refill the buffer under a pattern that stands
     // in it: then the pattern is copied first.
-    if (!buffered_word(text)) {
+    if (!io::buffered_word(io::in, text)) {
       if (pattern.data() != pattern_copy) {
         std::memcpy(pattern_copy, pattern.data(), pattern.size());
         pattern = {pattern_copy, pattern.size()};
