@@ -33,17 +33,33 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   intstream::Reader in(io::in);
   intstream::Writer out(io::out);
-  // A pair at a time, so that a fault is reported where its pair ends.
-  uint64_t pair[2];
-  size_t have = 0;
+  constexpr size_t kBatch = 128;  // pairs taken from the buffer at once
+  uint64_t values[2 * kBatch];
   for (uint64_t number = 1;;) {
-    size_t got = in.read(pair + have, 2 - have);
-    if (got == 0) break;
-    have += got;
-    if (have < 2) continue;
-    // The signed values are the 64 bits as two's complement.
-    out.write(trade_total(static_cast<int64_t>(pair[0]), static_cast<int64_t>(pair[1]), number++));
-    have = 0;
+    const char* start = io::in.begin();
+    size_t pairs = in.take(values, 2 * kBatch, 2) / 2;
+    if (pairs == 0) {
+      // A pair at the end of the block, or an unusual one: read it alone.
+      int64_t n = 0;
+      int64_t k = 0;
+      if (!in.read(n) || !in.read(k)) break;
+      out.write(trade_total(n, k, number++));
+      continue;
+    }
+    for (size_t i = 0; i < pairs; ++i, ++number) {
+      // The signed values are the 64 bits as two's complement.
+      auto n = static_cast<int64_t>(values[2 * i]);
+      auto k = static_cast<int64_t>(values[2 * i + 1]);
+      int64_t total = 0;
+      if (barter::trade_total(n, k, total) != barter::Trade::ok) {
+        // Reported where the pair ends: the block is still the one it was
+        // taken from.
+        io::in.advance(start);
+        in.take(values, 2 * (i + 1), 2);
+        trade_total(n, k, number);
+      }
+      out.write(total);
+    }
   }
   return io::finish();
 }

@@ -63,6 +63,24 @@ TEST(Barter, BadPairsStopAfterEarlierAnswers) {
   }
 }
 
+// Pairs are taken a batch at a time; a bad pair in the middle of a batch is
+// still reported on its own line, after the answers to the pairs before it.
+TEST(Barter, BadPairInsideALongInputIsReportedOnItsLine) {
+  for (int bad : {1, 2, 100, 128, 129, 300}) {
+    for (const char* pair : {"5 1", "9223372036854775807 2"}) {
+      std::string input, answers;
+      for (int line = 1; line <= 400; ++line) {
+        input += line == bad ? std::string(pair) + "\n" : "10 3\n";
+        if (line < bad) answers += "14\n";
+      }
+      std::string error = "barter: -:" + std::to_string(bad) + ": pair " + std::to_string(bad) +
+                          (pair[2] == '1' ? ": trade size 1 is less than 2\n"
+                                          : ": total is beyond the signed 64-bit range\n");
+      EXPECT_EQ(run("barter", input), (Outcome{answers, error, 1})) << bad << pair;
+    }
+  }
+}
+
 TEST(Barter, LargestTotals) {
   // 2^62 with k = 2 totals 2^63 - 1, the largest value; one more unit
   // does not fit.

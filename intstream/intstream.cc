@@ -26,6 +26,22 @@ size_t Reader::read(uint64_t* values, size_t max) {
   return read_bits(values[0]) ? 1 : 0;
 }
 
+size_t Reader::take(uint64_t* values, size_t max, size_t group) {
+  if (failed_) return 0;
+  const io::Kernels& k = io::kernels();
+  const char* start = in_.begin();
+  const char* p = start;
+  size_t n = k.scan_u64(p, in_.end(), values, max - max % group);
+  if (n % group != 0) {
+    // The incomplete group is scanned again later.
+    n -= n % group;
+    p = start;
+    k.scan_u64(p, in_.end(), values, n);
+  }
+  in_.advance(p);
+  return n;
+}
+
 bool Reader::read_bits(uint64_t& bits) {
   if (failed_) return false;
   int c = io::skip_space(in_);

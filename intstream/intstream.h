@@ -31,6 +31,13 @@ class Reader {
   // read fails.
   size_t read(uint64_t* values, size_t max);
 
+  // Up to `max` numbers from the buffered block alone, in whole groups of
+  // `group`: never reads, never fails, and leaves whatever does not
+  // complete a group in the input. With the block unchanged, moving the
+  // input back to where it stood and taking fewer groups places it right
+  // after the group at fault.
+  size_t take(uint64_t* values, size_t max, size_t group);
+
  private:
   bool read_bits(uint64_t& bits);
 

@@ -35,16 +35,16 @@ struct Kernels {
 
   // Up to `max` integers as "%d" reads them, taken from [p, end) while each
   // is plain: whitespace, an optional sign directly followed by 1 to 10
-  // digits, a value in the signed 32-bit range, and at least 16 bytes left
-  // from the start of its sign or digits. Stops before the first integer
-  // that is not plain, at the start of the whitespace before it, for the
-  // bytewise scanner to take. Returns how many were taken and moves p past
-  // the last of them.
+  // digits, the byte after them there (before end), and a value in the
+  // signed 32-bit range. Stops before the first integer that is not plain,
+  // for the bytewise scanner to take. Returns how many were taken and
+  // moves p past the last of them. May read up to 64 bytes past end, and
+  // makes no use of them.
   size_t (*scan_i32)(const char*& p, const char* end, int32_t* out, size_t max);
 
   // The same for the integers of barter and cubesum: a sign, if any,
-  // directly followed by 1 to 20 digits, at least 32 bytes left from its
-  // start; the value is taken modulo 2^64, and a minus negates modulo 2^64.
+  // directly followed by 1 to 20 digits; the value is taken modulo 2^64,
+  // and a minus negates modulo 2^64.
   size_t (*scan_u64)(const char*& p, const char* end, uint64_t* out, size_t max);
 };
 

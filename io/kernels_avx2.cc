@@ -129,12 +129,18 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
   }
 }
 
+// Windows of 64 bytes for the integer scanners, 32 at a time.
 struct Window {
-  static constexpr unsigned kWidth = 32;
-  static void classify(const char* p, uint64_t& space, uint64_t& digit) {
-    __m256i b = load(p);
-    space = space_mask(b);
-    digit = digit_mask(b);
+  static uint64_t both(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
+  static uint32_t equal(__m256i b, char c) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(c)));
+  }
+  static void classify(const char* p, Classes& c) {
+    __m256i low = load(p), high = load(p + 32);
+    c.space = both(space_mask(low), space_mask(high));
+    c.digit = both(digit_mask(low), digit_mask(high));
+    c.minus = both(equal(low, '-'), equal(high, '-'));
+    c.plus = both(equal(low, '+'), equal(high, '+'));
   }
 };
 

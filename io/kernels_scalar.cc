@@ -54,48 +54,47 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
   }
 }
 
-// The number of digits at p, counting no further than `limit` + 1.
-unsigned digit_run(const char* p, unsigned limit) {
-  unsigned length = 0;
-  while (length <= limit && is_digit(p[length])) ++length;
-  return length;
+// The integers of scan_i32 and scan_u64, by their rules (kernels.h), a
+// byte at a time; kMost is the most digits taken.
+template <class Value, unsigned kMost, class Convert>
+size_t scan_integers(const char*& p, const char* end, Value* out, size_t max, Convert convert) {
+  size_t n = 0;
+  for (; n < max; ++n) {
+    const char* q = skip_space(p, end);
+    if (q == end) break;
+    bool negative = *q == '-';
+    const char* d = q + (*q == '-' || *q == '+');
+    unsigned length = 0;
+    while (d + length < end && length <= kMost && digits::is_digit(d[length])) ++length;
+    // Some digits, not too many, and the byte after them there.
+    if (length == 0 || length > kMost || d + length == end) break;
+    if (!convert(negative, d, length, out[n])) break;
+    p = d + length;
+  }
+  return n;
 }
 
 size_t scan_i32(const char*& p, const char* end, int32_t* out, size_t max) {
-  size_t n = 0;
-  for (; n < max; ++n) {
-    const char* q = skip_space(p, end);
-    if (end - q < 16) break;
-    bool negative = *q == '-';
-    const char* d = q + (*q == '-' || *q == '+');
-    unsigned length = digit_run(d, 10);
-    if (length == 0 || length > 10) break;
-    uint64_t magnitude = digits::up_to_19(d, length);
-    if (magnitude > (uint64_t{1} << 31) - !negative) break;
-    out[n] = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
-                                           : static_cast<int64_t>(magnitude));
-    p = d + length;
-  }
-  return n;
+  return scan_integers<int32_t, 10>(
+      p, end, out, max, [](bool negative, const char* d, unsigned length, int32_t& value) {
+        uint64_t magnitude = digits::up_to_19(d, length);
+        if (magnitude > (uint64_t{1} << 31) - !negative) return false;
+        value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                              : static_cast<int64_t>(magnitude));
+        return true;
+      });
 }
 
 size_t scan_u64(const char*& p, const char* end, uint64_t* out, size_t max) {
-  size_t n = 0;
-  for (; n < max; ++n) {
-    const char* q = skip_space(p, end);
-    if (end - q < 32) break;
-    bool negative = *q == '-';
-    const char* d = q + (*q == '-' || *q == '+');
-    unsigned length = digit_run(d, 20);
-    if (length == 0 || length > 20) break;
-    // Below 10^19 the value is exact; a twentieth digit may pass 2^64 and
-    // wraps, as reading a digit at a time does.
-    uint64_t value = digits::up_to_19(d, length < 19 ? length : 19);
-    if (length == 20) value = value * 10 + static_cast<unsigned>(d[19] - '0');
-    out[n] = negative ? -value : value;  // modulo 2^64
-    p = d + length;
-  }
-  return n;
+  return scan_integers<uint64_t, 20>(
+      p, end, out, max, [](bool negative, const char* d, unsigned length, uint64_t& value) {
+        // Below 10^19 the value is exact; a twentieth digit may pass 2^64
+        // and wraps, as reading a digit at a time does.
+        value = digits::up_to_19(d, length < 19 ? length : 19);
+        if (length == 20) value = value * 10 + static_cast<unsigned>(d[19] - '0');
+        if (negative) value = -value;  // modulo 2^64
+        return true;
+      });
 }
 
 }  // namespace

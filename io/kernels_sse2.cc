@@ -111,13 +111,17 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
   }
 }
 
-// One 16-byte window for the integer scanners.
+// Windows of 64 bytes for the integer scanners, 16 at a time.
 struct Window {
-  static constexpr unsigned kWidth = 16;
-  static void classify(const char* p, uint64_t& space, uint64_t& digit) {
-    __m128i b = load(p);
-    space = space_mask(b);
-    digit = digit_mask(b);
+  static void classify(const char* p, Classes& c) {
+    c = {};
+    for (unsigned i = 0; i < 4; ++i) {
+      __m128i b = load(p + 16 * i);
+      c.space |= uint64_t{space_mask(b)} << (16 * i);
+      c.digit |= uint64_t{digit_mask(b)} << (16 * i);
+      c.minus |= uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('-')))) << (16 * i);
+      c.plus |= uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('+')))) << (16 * i);
+    }
   }
 };
 

@@ -51,7 +51,7 @@ TEST(Kernels, AgreeWithTheScalarSetAndTheDefinitions) {
   const io::Kernels& scalar = io::kernels_detail::scalar;
   std::mt19937_64 rng(7);
   for (int round = 0; round < 300; ++round) {
-    std::string text = random_text(rng, 1 + rng() % 160);
+    std::string text = random_text(rng, 1 + rng() % 300);
     std::string padded = text + std::string(64, '\0');
     for (size_t from = 0; from < std::min<size_t>(text.size(), 40); ++from) {
       const char* p = padded.data() + from;

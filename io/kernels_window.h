@@ -1,22 +1,21 @@
-// The integer scanners of the vector kernel sets, written once over a
-// classified window of input bytes. Included by each kernels_<set>.cc
+// The integer scanners of the vector kernel sets, written once over
+// classified windows of 64 input bytes. Included by each kernels_<set>.cc
 // after it defines
 //
 //   struct Window {
-//     static constexpr unsigned kWidth;  // 16, 32 or 64 bytes
-//     // Bit i of `space` and `digit` tells whether p[i] is whitespace or
-//     // a decimal digit, for i < kWidth.
-//     static void classify(const char* p, uint64_t& space, uint64_t& digit);
+//     // Bit i of each mask tells what p[i] is, for i < 64.
+//     static void classify(const char* p, Classes& classes);
 //   };
 //
 // with the instruction set enabled for what follows. Everything here has
 // internal linkage, so each set's copy keeps its own instructions.
 //
-// The rules are those of the scalar set, which the windows only speed up:
-// one classification serves every integer that lies wholly in the window;
-// an integer that runs past it gets a window of its own; near the end of
-// the bytes, and for integers too long for any window, the scalar rules
-// are applied a byte at a time.
+// The rules are those of the scalar set, which the windows only speed up.
+// One classification of 64 bytes finds every integer in them at once: the
+// runs of digits, the sign before each, and the first byte where no
+// integer can be taken; each integer then costs a few bit operations and
+// the conversion of its digits. An integer the window cuts off is taken
+// with the next window, which starts at it.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +28,6 @@ namespace {
 // Integers as "%d" reads them (kernels.h): what the kernel needs of them.
 struct I32 {
   using Value = int32_t;
-  static constexpr long kRoom = 16;        // bytes left from the sign or first digit
   static constexpr unsigned kDigits = 10;  // the most digits taken
   static uint64_t magnitude(const char* d, unsigned length) {
     return length <= 8 ? io::digits::up_to_8(d, length) : io::digits::up_to_19(d, length);
@@ -46,7 +44,6 @@ struct I32 {
 // The integers of barter and cubesum, modulo 2^64.
 struct U64 {
   using Value = uint64_t;
-  static constexpr long kRoom = 32;
   static constexpr unsigned kDigits = 20;
   // Twenty digits may pass 2^64: the last step wraps, as reading a digit
   // at a time does.
@@ -61,79 +58,73 @@ struct U64 {
   }
 };
 
-// One integer whose sign or first digit is at q, by the scalar rules: false
-// where it is not plain. `after` is the byte after its digits.
-template <class Kind>
-inline bool take_bytewise(const char* q, const char* end, const char*& after,
-                          typename Kind::Value& out) {
-  if (end - q < Kind::kRoom) return false;
-  bool negative = *q == '-';
-  const char* d = q + (*q == '-' || *q == '+');
-  unsigned length = 0;
-  while (length <= Kind::kDigits && io::digits::is_digit(d[length])) ++length;
-  if (length == 0 || length > Kind::kDigits) return false;
-  if (!Kind::value(negative, Kind::magnitude(d, length), out)) return false;
-  after = d + length;
-  return true;
+struct Classes {
+  uint64_t space, digit, minus, plus;
+};
+
+// A mask of the bits below n, for n up to 64.
+inline uint64_t below(unsigned n) {
+  return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
 }
 
 template <class Window, class Kind>
 size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
-  constexpr unsigned kWidth = Window::kWidth;
-  static_assert(kWidth < 64, "the digit flags need a zero bit past the window");
-  constexpr uint64_t kAll = kWidth == 64 ? ~uint64_t{0} : (uint64_t{1} << kWidth) - 1;
   size_t n = 0;
   const char* taken = p;  // the byte after the last integer taken
-  const char* at = p;     // where the scan stands: there, or in whitespace after it
-  while (n < max) {
-    if (end - at < static_cast<long>(kWidth)) {
-      // Near the end: the scalar rules, a byte at a time.
-      for (; n < max; ++n) {
-        const char* q = at;
-        while (q != end && io::digits::is_space(*q)) ++q;
-        if (!take_bytewise<Kind>(q, end, at, out[n])) break;
-        taken = at;
+  const char* at = p;     // where the window starts: there, or whitespace after it, or a sign
+  while (n < max && at < end) {
+    Classes c;
+    Window::classify(at, c);
+    size_t there = static_cast<size_t>(end - at);
+    bool full = there >= 64;
+    // The bytes that are there; past them nothing is known. In a full
+    // window the last byte may go on into the next one, so integers are
+    // only begun below it.
+    uint64_t known = below(static_cast<unsigned>(there));
+    unsigned limit = full ? 63 : static_cast<unsigned>(there);
+    uint64_t digit = c.digit & known;
+    uint64_t sign = (c.minus | c.plus) & known;
+    // Where no integer can be taken: a byte that is neither whitespace, a
+    // digit nor a sign, or a sign not directly followed by a digit.
+    uint64_t bad = ((~(c.space | digit | sign) & known) | (sign & ~(digit >> 1))) & below(limit);
+    unsigned bad_at = bad ? __builtin_ctzll(bad) : 64;
+    // The runs of digits: where each starts, and the byte after each. They
+    // pair up in order (a window never starts inside a run), except that
+    // the last run may go on past the bytes known.
+    uint64_t starts = digit & ~(digit << 1);
+    uint64_t stops = ~digit & (digit << 1) & known;
+    uint64_t negative = starts & c.minus << 1;
+    uint64_t signed_runs = starts & sign << 1;
+    // The runs taken here: those before any bad byte, and begun (the sign
+    // included) below the limit. The others are for the next window, or
+    // for no window at all.
+    uint64_t begun = (starts & below(limit)) | (signed_runs & below(limit + 1));
+    uint64_t take = begun & below(bad_at);
+    while (take) {
+      unsigned s = __builtin_ctzll(take);
+      if (!stops) {
+        // The digits run past the bytes known: in the next window, from
+        // the integer's start, unless the integer is already where the
+        // window starts or the bytes end here.
+        unsigned resume = s - (signed_runs >> s & 1);
+        if (resume == 0 || !full) goto done;
+        at += resume;
+        goto next_window;
       }
-      break;
+      unsigned length = __builtin_ctzll(stops) - s;
+      if (length > Kind::kDigits) goto done;
+      uint64_t bit = take & -take;
+      if (!Kind::value(negative & bit, Kind::magnitude(at + s, length), out[n])) goto done;
+      taken = at + s + length;
+      if (++n == max) goto done;
+      take ^= bit;
+      stops &= stops - 1;
     }
-    uint64_t space, digit;
-    Window::classify(at, space, digit);
-    const char* window = at;
-    // Whether every integer that starts in the window has room after it.
-    bool roomy = end - window >= static_cast<long>(kWidth) + Kind::kRoom;
-    uint64_t other = ~space & kAll;  // from the scan's place on
-    for (;;) {
-      if (other == 0) {  // whitespace to the end of the window
-        at = window + kWidth;
-        break;
-      }
-      unsigned start = __builtin_ctzll(other);
-      const char* q = window + start;
-      if (!roomy && end - q < Kind::kRoom) goto done;
-      unsigned sign = *q == '-' || *q == '+';
-      unsigned first = start + sign;
-      // Digits from `first` on; bits past the window count as the end of
-      // the digits, so a run that reaches them is not known to end there.
-      unsigned length = __builtin_ctzll(~(digit >> first));
-      if (first + length >= kWidth) {
-        // The digits run to the end of the window, or the window ends at
-        // the sign: a window of its own, or bytewise where it has one.
-        if (start == 0) {
-          if (!take_bytewise<Kind>(q, end, at, out[n])) goto done;
-          taken = at;
-          ++n;
-        } else {
-          at = q;
-        }
-        break;
-      }
-      if (length - 1 >= Kind::kDigits) goto done;  // none, or too many
-      if (!Kind::value(*q == '-', Kind::magnitude(q + sign, length), out[n])) goto done;
-      unsigned next = first + length;
-      taken = at = window + next;
-      if (++n == max || next >= kWidth) break;
-      other &= kAll << next;
-    }
+    // Every run here taken: on to the next window, unless a bad byte or the
+    // end of the bytes ends the scan.
+    if (bad_at < limit || !full) goto done;
+    at += limit;
+  next_window:;
   }
 done:
   p = taken;
