@@ -28,18 +28,7 @@ size_t Reader::read(uint64_t* values, size_t max) {
 
 size_t Reader::take(uint64_t* values, size_t max, size_t group) {
   if (failed_) return 0;
-  const io::Kernels& k = io::kernels();
-  const char* start = in_.begin();
-  const char* p = start;
-  size_t n = k.scan_u64(p, in_.end(), values, max - max % group);
-  if (n % group != 0) {
-    // The incomplete group is scanned again later.
-    n -= n % group;
-    p = start;
-    k.scan_u64(p, in_.end(), values, n);
-  }
-  in_.advance(p);
-  return n;
+  return io::take_in_groups(in_, io::kernels().scan_u64, values, max, group);
 }
 
 bool Reader::read_bits(uint64_t& bits) {

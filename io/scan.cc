@@ -76,19 +76,7 @@ size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result) {
 }
 
 size_t take_ints(Input& in, int32_t* values, size_t max, size_t group) {
-  const Kernels& k = kernels();
-  const char* start = in.begin();
-  const char* p = start;
-  size_t n = k.scan_i32(p, in.end(), values, max - max % group);
-  if (n % group != 0) {
-    // Rare (a block edge, an unusual integer): the incomplete group is
-    // scanned again later.
-    n -= n % group;
-    p = start;
-    k.scan_i32(p, in.end(), values, n);
-  }
-  in.advance(p);
-  return n;
+  return take_in_groups(in, kernels().scan_i32, values, max, group);
 }
 
 void fail_scan(Input& in, Scan result, const Message& where) {

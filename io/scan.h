@@ -95,6 +95,24 @@ size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result);
 // the group at fault.
 size_t take_ints(Input& in, int32_t* values, size_t max, size_t group);
 
+// take_ints with any of the kernels' integer scanners.
+template <class Value>
+size_t take_in_groups(Input& in, size_t (*scan)(const char*&, const char*, Value*, size_t),
+                      Value* values, size_t max, size_t group) {
+  const char* start = in.begin();
+  const char* p = start;
+  size_t n = scan(p, in.end(), values, max - max % group);
+  if (n % group != 0) {
+    // Rare (a block edge, an unusual integer): the incomplete group is
+    // scanned again later.
+    n -= n % group;
+    p = start;
+    scan(p, in.end(), values, n);
+  }
+  in.advance(p);
+  return n;
+}
+
 // Ends the program for a scan that failed: "<where...>: <what went wrong>",
 // and where an integer was wanted, the byte found instead: "not an
 // integer: 'x'", or "byte 0xef" for one that does not print.
