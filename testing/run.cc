@@ -82,18 +82,15 @@ class Feeder {
   // Whether the chunk in hand still has bytes to write.
   bool writing() const { return sent_ < chunk_end_; }
 
-  // Moves on: writes what the pipe takes, starts the next chunk once the
-  // pipe is empty. Returns false while waiting for the program to empty it.
-  bool step() {
-    if (done()) return true;
+  // Moves on: writes what the pipe takes, and starts the next chunk once
+  // the pipe is empty. Between chunks, neither done() nor writing().
+  void step() {
+    if (done()) return;
     if (sent_ == chunk_end_) {
-      if (sent_ == input_.size()) {
-        stop();
-        return true;
-      }
+      if (sent_ == input_.size()) return stop();
       int queued = 0;
       check(ioctl(fd_, FIONREAD, &queued) == 0, "FIONREAD");
-      if (queued > 0) return false;
+      if (queued > 0) return;
       chunk_end_ = std::min(input_.size(), sent_ + chunk_);
     }
     ssize_t n = write(fd_, input_.data() + sent_, chunk_end_ - sent_);
@@ -102,7 +99,8 @@ class Feeder {
     } else if (errno != EAGAIN && errno != EINTR) {
       stop();  // the program closed its input
     }
-    return true;
+    // The last chunk written: nothing to wait for.
+    if (sent_ == input_.size()) stop();
   }
 
   void stop() {
@@ -130,8 +128,9 @@ Outcome collect(pid_t pid, int out, int err, int timeout_ms, Feeder* feeder = nu
     if (fds.empty()) break;
     bool waiting = false;  // for the program to empty the pipe
     if (feeder && !feeder->done()) {
-      waiting = !feeder->step();
+      feeder->step();
       if (feeder->writing()) fds.push_back({feeder->fd(), POLLOUT, 0});
+      waiting = !feeder->done() && !feeder->writing();
     }
     long long left = deadline - now_ms();
     if (left <= 0 && !killed) {
@@ -139,9 +138,11 @@ Outcome collect(pid_t pid, int out, int err, int timeout_ms, Feeder* feeder = nu
       killed = true;
       if (feeder) feeder->stop();
     }
-    int wait_ms = left > 0 ? static_cast<int>(left) : 100;
-    if (waiting) wait_ms = std::min(wait_ms, 1);
-    int ready = poll(fds.data(), fds.size(), wait_ms);
+    // While the program empties the pipe, look again soon.
+    long long wait_us = waiting ? 100 : left > 0 ? left * 1000 : 100000;
+    timespec wait = {static_cast<time_t>(wait_us / 1000000),
+                     static_cast<long>(wait_us % 1000000) * 1000};
+    int ready = ppoll(fds.data(), fds.size(), &wait, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     check(ready >= 0, "poll");
     for (const pollfd& fd : fds) {

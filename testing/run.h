@@ -48,11 +48,11 @@ enum class Feed {
 // A whole invocation: the arguments after the program's name, standard
 // input, and the directory it runs in.
 struct Command {
-  std::vector<std::string> args;
-  std::string_view input;
+  std::vector<std::string> args = {};
+  std::string_view input = {};
   Feed feed = Feed::file;
   size_t chunk = 1 << 16;
-  std::string dir;  // the working directory; empty: the test's own
+  std::string dir = {};  // the working directory; empty: the test's own
   int timeout_ms = 20000;
   // With Feed::file, if set: receives how many bytes of its standard input
   // the program read (the file offset it left).
