@@ -1,9 +1,12 @@
 #include "testing/run.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -29,10 +34,15 @@ long long now_ms() {
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-// Starts `program` with the given descriptors as its standard input,
-// output and error (-1 for output: closed).
-pid_t spawn(std::string_view program, int in, int out, int err, bool sigpipe_ignored = false) {
+// Starts `program` with `args` after its name, in `dir` (if not empty),
+// with the given descriptors as its standard input, output and error (-1
+// for output: closed).
+pid_t spawn(std::string_view program, const std::vector<std::string>& args, const std::string& dir,
+            int in, int out, int err, bool sigpipe_ignored = false) {
   std::string path = program_path(program);
+  std::vector<char*> argv = {path.data()};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
@@ -45,53 +55,117 @@ pid_t spawn(std::string_view program, int in, int out, int err, bool sigpipe_ign
     }
     dup2(err, 2);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   return pid;
 }
 
-// Collects both outputs until they close, then the exit status.
-Outcome collect(pid_t pid, int out, int err, int timeout_ms) {
+pid_t spawn(std::string_view program, int in, int out, int err, bool sigpipe_ignored = false) {
+  return spawn(program, {}, "", in, out, err, sigpipe_ignored);
+}
+
+// Fills a pipe from `input`, a chunk at a time, each chunk once the pipe
+// is empty again; closes it at the end of the input.
+class Feeder {
+ public:
+  Feeder(int fd, std::string_view input, size_t chunk) : fd_(fd), input_(input), chunk_(chunk) {
+    check(fcntl(fd_, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    // A program that stops reading must not end the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+  }
+  ~Feeder() { stop(); }
+
+  bool done() const { return fd_ < 0; }
+  int fd() const { return fd_; }
+  // Whether the chunk in hand still has bytes to write.
+  bool writing() const { return sent_ < chunk_end_; }
+
+  // Moves on: writes what the pipe takes, and starts the next chunk once
+  // the pipe is empty. Between chunks, neither done() nor writing().
+  void step() {
+    if (done()) return;
+    if (sent_ == chunk_end_) {
+      if (sent_ == input_.size()) return stop();
+      int queued = 0;
+      check(ioctl(fd_, FIONREAD, &queued) == 0, "FIONREAD");
+      if (queued > 0) return;
+      chunk_end_ = std::min(input_.size(), sent_ + chunk_);
+    }
+    ssize_t n = write(fd_, input_.data() + sent_, chunk_end_ - sent_);
+    if (n > 0) {
+      sent_ += n;
+    } else if (errno != EAGAIN && errno != EINTR) {
+      stop();  // the program closed its input
+    }
+    // The last chunk written: nothing to wait for.
+    if (sent_ == input_.size()) stop();
+  }
+
+  void stop() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  std::string_view input_;
+  size_t chunk_;
+  size_t sent_ = 0, chunk_end_ = 0;
+};
+
+// Collects both outputs until they close, then the exit status; feeds
+// standard input meanwhile, if there is a `feeder`.
+Outcome collect(pid_t pid, int out, int err, int timeout_ms, Feeder* feeder = nullptr) {
   Outcome outcome;
-  std::vector<pollfd> fds;
-  if (out >= 0) fds.push_back({out, POLLIN, 0});
-  fds.push_back({err, POLLIN, 0});
   long long deadline = now_ms() + timeout_ms;
   bool killed = false;
-  while (!fds.empty()) {
+  for (;;) {
+    std::vector<pollfd> fds;
+    if (out >= 0) fds.push_back({out, POLLIN, 0});
+    if (err >= 0) fds.push_back({err, POLLIN, 0});
+    if (fds.empty()) break;
+    bool waiting = false;  // for the program to empty the pipe
+    if (feeder && !feeder->done()) {
+      feeder->step();
+      if (feeder->writing()) fds.push_back({feeder->fd(), POLLOUT, 0});
+      waiting = !feeder->done() && !feeder->writing();
+    }
     long long left = deadline - now_ms();
     if (left <= 0 && !killed) {
       kill(pid, SIGKILL);
       killed = true;
+      if (feeder) feeder->stop();
     }
-    int ready = poll(fds.data(), fds.size(), left > 0 ? static_cast<int>(left) : 100);
+    // While the program empties the pipe, look again soon.
+    long long wait_us = waiting ? 100 : left > 0 ? left * 1000 : 100000;
+    timespec wait = {static_cast<time_t>(wait_us / 1000000),
+                     static_cast<long>(wait_us % 1000000) * 1000};
+    int ready = ppoll(fds.data(), fds.size(), &wait, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     check(ready >= 0, "poll");
-    for (size_t i = 0; i < fds.size();) {
-      if (fds[i].revents == 0) {
-        ++i;
-        continue;
-      }
+    for (const pollfd& fd : fds) {
+      if (fd.revents == 0 || fd.events == POLLOUT) continue;
       char buf[65536];
-      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      ssize_t n = read(fd.fd, buf, sizeof buf);
       if (n > 0) {
-        (fds[i].fd == out ? outcome.out : outcome.err).append(buf, n);
-        ++i;
+        (fd.fd == out ? outcome.out : outcome.err).append(buf, n);
       } else {
-        close(fds[i].fd);
-        fds.erase(fds.begin() + i);
+        close(fd.fd);
+        (fd.fd == out ? out : err) = -1;
       }
     }
   }
+  if (feeder) feeder->stop();
   int status;
   while (waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return outcome;
 }
 
-void make_pipe(int fds[2]) {
-  check(pipe2(fds, O_CLOEXEC) == 0, "pipe");
+void make_pipe(int fds[2], int flags = 0) {
+  check(pipe2(fds, O_CLOEXEC | flags) == 0, "pipe");
 }
 
 // A file in memory holding `input`, positioned at its start.
@@ -145,6 +219,63 @@ Outcome run_with_stdin(std::string_view program, const char* path) {
   return run_from(program, in, Sink::pipe, 20000);
 }
 
+Outcome run(std::string_view program, const Command& command) {
+  int in = -1;
+  std::optional<Feeder> feeder;
+  if (command.feed == Feed::file) {
+    in = input_file(command.input);
+  } else {
+    int fds[2];
+    make_pipe(fds);
+    in = fds[0];
+    feeder.emplace(fds[1], command.input, command.chunk);
+  }
+  int out[2], err[2];
+  make_pipe(out);
+  make_pipe(err);
+  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1]);
+  close(out[1]);
+  close(err[1]);
+  if (feeder) close(in);
+  Outcome outcome = collect(pid, out[0], err[0], command.timeout_ms, feeder ? &*feeder : nullptr);
+  if (!feeder) {
+    if (command.input_read) *command.input_read = lseek(in, 0, SEEK_CUR);
+    close(in);
+  }
+  return outcome;
+}
+
+Scratch::Scratch() {
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/filters-test-XXXXXX";
+  check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+  path_ = pattern;
+}
+
+Scratch::~Scratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string Scratch::file(std::string_view name, std::string_view bytes) const {
+  std::string path = path_ + "/" + std::string(name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  check(fd >= 0, "open");
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    check(n > 0, "write");
+    done += n;
+  }
+  close(fd);
+  return path;
+}
+
+std::string Scratch::dir(std::string_view name) const {
+  std::string path = path_ + "/" + std::string(name);
+  check(mkdir(path.c_str(), 0755) == 0, "mkdir");
+  return path;
+}
+
 Outcome run_into_closing_reader(std::string_view program, std::string_view input, size_t keep,
                                 bool sigpipe_ignored, int timeout_ms) {
   int in = input_file(input);
@@ -174,12 +305,13 @@ Outcome run_into_closing_reader(std::string_view program, std::string_view input
   return outcome;
 }
 
-Session::Session(std::string_view program) {
+Session::Session(std::string_view program, const std::vector<std::string>& args,
+                 bool separate_writes) {
   int in[2], out[2], err[2];
   make_pipe(in);
-  make_pipe(out);
+  make_pipe(out, separate_writes ? O_DIRECT : 0);
   make_pipe(err);
-  pid_ = spawn(program, in[0], out[1], err[1]);
+  pid_ = spawn(program, args, "", in[0], out[1], err[1]);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
@@ -221,6 +353,15 @@ std::string Session::line(int timeout_ms) {
     pending_.append(buf, n);
   }
   return std::exchange(pending_, "");
+}
+
+std::string Session::chunk(int timeout_ms) {
+  pollfd fd = {out_, POLLIN, 0};
+  if (poll(&fd, 1, timeout_ms) <= 0) return "";
+  // A packet is at most PIPE_BUF bytes; a shorter read would drop the rest.
+  char buf[PIPE_BUF];
+  ssize_t n = read(out_, buf, sizeof buf);
+  return n > 0 ? std::string(buf, n) : "";
 }
 
 Outcome Session::close() {

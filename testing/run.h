@@ -1,5 +1,5 @@
-// Runs a built program the way a user would: exact bytes on standard
-// input, everything it writes and its exit status collected.
+// Runs a built program the way a user would: a command line, exact bytes
+// on standard input, everything it writes and its exit status collected.
 #pragma once
 
 #include <sys/types.h>
@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_run {
 
@@ -33,6 +34,51 @@ Outcome run(std::string_view program, std::string_view input, Sink sink = Sink::
 // Runs `program` with standard input opened from `path` (a directory, say).
 Outcome run_with_stdin(std::string_view program, const char* path);
 
+// How standard input reaches the program.
+enum class Feed {
+  // A regular file holding the whole input: reads return full blocks.
+  file,
+  // A pipe, filled `Command::chunk` bytes at a time, each chunk only once
+  // the program has taken the one before: every read returns at most one
+  // chunk, and (the chunks being no larger than the pipe) in practice all
+  // of it.
+  pipe,
+};
+
+// A whole invocation: the arguments after the program's name, standard
+// input, and the directory it runs in.
+struct Command {
+  std::vector<std::string> args = {};
+  std::string_view input = {};
+  Feed feed = Feed::file;
+  size_t chunk = 1 << 16;
+  std::string dir = {};  // the working directory; empty: the test's own
+  int timeout_ms = 20000;
+  // With Feed::file, if set: receives how many bytes of its standard input
+  // the program read (the file offset it left).
+  off_t* input_read = nullptr;
+};
+Outcome run(std::string_view program, const Command& command);
+
+// A fresh directory for a test's files, removed with its contents when the
+// Scratch goes away.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `bytes` to the file `name` in the directory; returns its path.
+  std::string file(std::string_view name, std::string_view bytes) const;
+  // Makes the directory `name` in the directory; returns its path.
+  std::string dir(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
 // Runs `program` with `input` as standard input while a reader takes the
 // first `keep` bytes of its standard output and then closes the pipe, as
 // `program | head -c keep` does; `out` holds the bytes taken. With
@@ -45,7 +91,11 @@ Outcome run_into_closing_reader(std::string_view program, std::string_view input
 // open until close().
 class Session {
  public:
-  explicit Session(std::string_view program);
+  // With `separate_writes`, standard output is a pipe in packet mode, which
+  // keeps the program's writes apart: each write() then ends up in its own
+  // chunk().
+  explicit Session(std::string_view program, const std::vector<std::string>& args = {},
+                   bool separate_writes = false);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -54,6 +104,9 @@ class Session {
   // The next line of output with its line feed, or what arrived before
   // the time ran out.
   std::string line(int timeout_ms = 5000);
+  // The bytes of one read of standard output, or "" if none came in time.
+  // Not to be mixed with line().
+  std::string chunk(int timeout_ms = 5000);
   // Closes standard input and waits for the program to end.
   Outcome close();
 
