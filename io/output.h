@@ -43,6 +43,14 @@ class Output {
   // on the exact binary value.
   void fixed(double value, int precision);
 
+  // Room for up to n bytes (n at most kSize) at the end of the buffer, for
+  // a caller that writes them in place; commit() takes what was written.
+  char* reserve(size_t n) {
+    room(n);
+    return buf_ + len_;
+  }
+  void commit(const char* end) { len_ = end - buf_; }
+
   // Hands every buffered byte to the descriptor.
   void flush();
 

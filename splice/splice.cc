@@ -144,13 +144,13 @@ bool Buffered::take() {
   const Span s1{a, at[0]}, s2{a + at[0] + 1, at[1] - at[0] - 1},
       s3{a + at[1] + 1, at[2] - at[1] - 1}, s4{a + at[2] + 1, at[3] - at[2] - 1},
       s5{a + at[3] + 1, a_length - at[3] - 1};
-  char lines[2 * 128 + 2 * 112 + 64];
-  char* p = lines;
+  // Both lines, with room for the last copy's overshoot.
+  char* p = io::out.reserve(2 * 128 + 2 * 112 + 32);
   for (Span piece : {s1, s2, s3, s4, s5}) p = copy(p, piece.from, piece.n);
   *p++ = '\n';
   for (Span piece : {Span{b, dots}, s4, s3, s2, s5}) p = copy(p, piece.from, piece.n);
   *p++ = '\n';
-  io::out.write({lines, static_cast<size_t>(p - lines)});
+  io::out.commit(p);
   io::in.advance(b + b_length + 1);
   return true;
 }
