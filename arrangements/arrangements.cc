@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "arrangements/help.h"
+#include "io/decimal.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 
@@ -128,34 +129,28 @@ double test(const char* word, size_t length) {
   return product;
 }
 
-// Writes a count as printf("%.0f") does: a whole number prints as its
-// integer digits.
-void write_count(double count) {
+// Writes a count at `to` as printf("%.0f") does, and returns the end: a
+// whole number prints as its integer digits. Needs 48 bytes of room.
+char* write_count(char* to, double count) {
   constexpr double k2to63 = 9223372036854775808.0;
   if (count < k2to63) {
     // Exact as an integer; most counts are below 2^32, where 32-bit digits
     // are quicker.
     auto whole = static_cast<uint64_t>(count);
-    if (whole <= UINT32_MAX) {
-      io::out.integer(static_cast<uint32_t>(whole));
-    } else {
-      io::out.integer(whole);
-    }
-    return;
+    if (whole <= UINT32_MAX) return io::decimal::digits(to, static_cast<uint32_t>(whole));
+    return io::decimal::digits(to, whole);
   }
   // The counts from 2^63 up with their digits, by the bits of the double,
   // one per slot: long words of few distinct bytes come back to a few
   // hundred counts, and finding one is quicker than forming its digits.
-  // The digits come from the same call as in io::Output::fixed.
+  // The digits come from the same call as in io::Output::fixed. Words of
+  // at most 31 bytes stay below 2^113 (31! does, and the steps never pass
+  // the double nearest to it), so 40 digits are plenty.
   struct Printed {
     uint64_t bits;  // 0 for none: no count from 2^63 up has these bits
     size_t length;
     char digits[40];
   };
-  // Words of at most 31 bytes stay below 2^113 (31! does, and the steps
-  // never pass the double nearest to it), so 40 digits are plenty.
-  constexpr double k10to39 = 1e39;
-  if (!(count < k10to39)) return io::out.fixed(count, 0);
   static Printed printed[256];
   auto bits = std::bit_cast<uint64_t>(count);
   Printed& slot = printed[(bits * 0x9e3779b97f4a7c15) >> 56];
@@ -165,8 +160,31 @@ void write_count(double count) {
     slot.length =
         std::to_chars(slot.digits, end, count, std::chars_format::fixed, 0).ptr - slot.digits;
   }
-  io::out.write(std::string_view(slot.digits, slot.length));
+  std::memcpy(to, slot.digits, slot.length);
+  return to + slot.length;
 }
+
+// The case number as decimal digits, counted up in place: quicker than
+// forming its digits afresh for every line.
+class CaseNumber {
+ public:
+  // Adds one.
+  void next() {
+    size_t i = kDigits;
+    while (i > first_ && digits_[i - 1] == '9') digits_[--i] = '0';
+    if (i == first_) {
+      digits_[--first_] = '1';
+    } else {
+      ++digits_[i - 1];
+    }
+  }
+  std::string_view text() const { return {digits_ + first_, kDigits - first_}; }
+
+ private:
+  static constexpr size_t kDigits = 10;  // case numbers stay below 2^31
+  char digits_[kDigits] = {};
+  size_t first_ = kDigits;
+};
 
 // Reads word n, from where it stands in the buffer or into `copy`, or ends
 // the program.
@@ -193,13 +211,19 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   char copy[kMaxWord];
+  CaseNumber number;
   for (int32_t n = 0; n < count;) {
     std::string_view word = read_word(++n, copy);
-    io::out.write("Data set ");
-    io::out.integer(n);
-    io::out.write(": ");
-    write_count(test(word.data(), word.size()));
-    io::out.put('\n');
+    number.next();
+    // "Data set <n>: <count>", written in place.
+    char* line = io::out.reserve(80);
+    std::memcpy(line, "Data set ", 9);
+    std::memcpy(line + 9, number.text().data(), number.text().size());
+    char* p = line + 9 + number.text().size();
+    std::memcpy(p, ": ", 2);
+    p = write_count(p + 2, test(word.data(), word.size()));
+    *p++ = '\n';
+    io::out.commit(p);
     io::out.end_answer();
   }
   return io::finish();

@@ -168,9 +168,10 @@ TEST(Arrangements, RecurringLongCountsMatchTheLiteralSteps) {
 }
 
 TEST(Arrangements, CaseNumbersRunOn) {
-  std::string input = "12";
+  // Past every carry up to 100000.
+  std::string input = "100001";
   std::string output;
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= 100001; ++n) {
     input += " ab";
     output += "Data set " + std::to_string(n) + ": 2\n";
   }
