@@ -1,5 +1,6 @@
-// Decimal digits to binary eight at a time, in the bits of one 64-bit word
-// (SWAR), shared by every kernel set.
+// The byte classes of the input (whitespace is exactly the bytes 9 to 13
+// and 32), and decimal digits to binary eight at a time in the bits of one
+// 64-bit word (SWAR): shared by the scanners and every kernel set.
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,12 @@ Scan scan_int_bytewise(Input& in, int32_t& value) {
   return Scan::ok;
 }
 
+Scan scan_int(Input& in, int32_t& value) {
+  Scan result;
+  scan_ints(in, &value, 1, result);
+  return result;
+}
+
 size_t scan_ints(Input& in, int32_t* values, size_t count, Scan& result) {
   const Kernels& k = kernels();
   size_t n = 0;

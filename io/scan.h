@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io/digits.h"
 #include "io/fail.h"
 #include "io/input.h"
 
@@ -25,9 +26,7 @@ enum class Scan {
 // What went wrong, for a message: "unexpected end of input", ...
 const char* describe(Scan result);
 
-inline bool is_space(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using digits::is_space;
 
 // Skips whitespace; returns the next byte without taking it, or -1 at the
 // end of the input. This is also what whitespace in a format does.
@@ -38,32 +37,7 @@ Scan scan_int_bytewise(Input& in, int32_t& value);
 
 // "%d": whitespace, then an optional sign directly followed by decimal
 // digits. The byte after the digits stays in the input.
-inline Scan scan_int(Input& in, int32_t& value) {
-  const char* p = in.begin();
-  const char* end = in.end();
-  while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
-  // Inline, the common case: a sign, up to ten digits and the byte after
-  // them, all buffered (12 bytes at most), and a value in range. Anything
-  // else is read again from p, a byte at a time.
-  if (end - p >= 12) {
-    bool negative = *p == '-';
-    const char* digits = p + (*p == '-' || *p == '+');
-    const char* q = digits;
-    uint64_t magnitude = 0;
-    while (q - digits < 10 && static_cast<unsigned>(*q - '0') < 10) {
-      magnitude = magnitude * 10 + (*q++ - '0');
-    }
-    if (q != digits && static_cast<unsigned>(*q - '0') >= 10 &&
-        magnitude <= (uint64_t{1} << 31) - (negative ? 0 : 1)) {
-      in.advance(q);
-      value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
-                                            : static_cast<int64_t>(magnitude));
-      return Scan::ok;
-    }
-  }
-  in.advance(p);
-  return scan_int_bytewise(in, value);
-}
+Scan scan_int(Input& in, int32_t& value);
 
 // "%s": whitespace, then the longest run of non-whitespace bytes, which is
 // copied to word[0 .. length). Words over `capacity` bytes are too_long.
