@@ -1,12 +1,9 @@
 #include "cli/cli.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <string_view>
 
+#include "io/isa.h"
 #include "io/stdio.h"
 
 namespace cli {
@@ -40,20 +37,32 @@ void help_text(const Help& help) {
 }
 
 [[noreturn]] void usage_error(const char* program, const char* option) {
-  io::Message message;
-  message << "unrecognized option '" << option << "'\n"
-          << "Try '" << program << " --help' for more information.";
-  // die() exits with 1; bad usage is 2.
-  std::string_view text = message.text();
-  std::string line = std::string(program) + ": " + std::string(text) + "\n";
-  (void)!::write(STDERR_FILENO, line.data(), line.size());
-  std::_Exit(2);
+  io::die(io::Message() << "unrecognized option '" << option << "'\n"
+                        << "Try '" << program << " --help' for more information.",
+          2);
+}
+
+// FILTERS_ISA, if set, must name a kernel set this processor runs.
+void check_isa_setting() {
+  const char* named = nullptr;
+  switch (io::isa_setting(named)) {
+    case io::IsaSetting::ok:
+      return;
+    case io::IsaSetting::unknown:
+      io::die(io::Message() << "FILTERS_ISA: unknown kernel set '" << named
+                            << "' (scalar, sse2, avx2 or avx512)",
+              2);
+    case io::IsaSetting::unsupported:
+      io::die(io::Message() << "FILTERS_ISA: " << named << " is not supported by this processor",
+              2);
+  }
 }
 
 }  // namespace
 
 void start(int argc, char** argv, const Help& help) {
   io::set_program_name(help.name);
+  check_isa_setting();
   bool line_buffered = false;
   // The operands, moved to the front of argv in their order.
   int files = 0;
@@ -70,6 +79,9 @@ void start(int argc, char** argv, const Help& help) {
     } else if (arg == "--version") {
       io::out.write(help.name);
       io::out.write(" " FILTERS_VERSION "\n");
+      io::out.write("kernels: ");
+      io::out.write(io::isa_name(io::isa()));
+      io::out.write("\n");
       std::exit(io::finish());
     } else if (arg == "--line-buffered") {
       line_buffered = true;

@@ -26,7 +26,7 @@ Message& Message::operator<<(std::string_view text) {
   return *this;
 }
 
-void die(const Message& message) {
+void die(const Message& message, int status) {
   std::string_view text = message.text();
   iovec parts[] = {{const_cast<char*>(program_name), std::strlen(program_name)},
                    {const_cast<char*>(": "), 2},
@@ -36,7 +36,7 @@ void die(const Message& message) {
   // report that.
   while (::writev(STDERR_FILENO, parts, 4) < 0 && errno == EINTR) {
   }
-  std::_Exit(1);
+  std::_Exit(status);
 }
 
 void fail_message(const Message& message) {

@@ -1,7 +1,7 @@
-// One way out for every failure: a single line on standard error and exit
-// status 1, after every answer written so far has been delivered. Faults
-// in the input are reported where they were found, as "<program>:
-// <file>:<line>: <message>"; other failures as "<program>: <message>".
+// One way out for every failure: a single line on standard error and a
+// non-zero exit status (1; 2 for bad usage), after every answer written so far has been delivered.
+// Faults in the input are reported where they were found, as "<program>: <file>:<line>: <message>";
+// other failures as "<program>: <message>".
 #pragma once
 
 #include <charconv>
@@ -33,9 +33,10 @@ class Message {
   size_t len_ = 0;
 };
 
-// Writes "<program>: <message>" and exits with status 1 at once, without
-// touching standard output. For failures of standard output itself.
-[[noreturn]] void die(const Message& message);
+// Writes "<program>: <message>" and exits with `status` at once, without
+// touching standard output: for failures of standard output itself, and
+// for bad usage (status 2) before anything is read or written.
+[[noreturn]] void die(const Message& message, int status = 1);
 
 // Delivers pending standard output, then dies with the message, placed at
 // the position of the standard input.

@@ -1,46 +1,28 @@
 #include "io/kernels.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace io {
+
+const Kernels& kernels_for(Isa isa) {
+  switch (isa) {
+#if defined(__x86_64__)
+    case Isa::avx512:
+      return kernels_detail::avx512;
+    case Isa::avx2:
+      return kernels_detail::avx2;
+    case Isa::sse2:
+      return kernels_detail::sse2;
+#endif
+    default:
+      return kernels_detail::scalar;
+  }
+}
 
 size_t available_kernels(const Kernels** sets, size_t capacity) {
   size_t n = 0;
-  auto add = [&](const Kernels& set) {
-    if (n < capacity) sets[n++] = &set;
-  };
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) add(kernels_detail::avx2);
-  add(kernels_detail::sse2);
-#endif
-  add(kernels_detail::scalar);
+  for (size_t i = kIsaCount; i-- > 0 && n < capacity;) {
+    if (supported(static_cast<Isa>(i))) sets[n++] = &kernels_for(static_cast<Isa>(i));
+  }
   return n;
-}
-
-bool scalar_forced() {
-  static const bool forced = [] {
-    const char* scalar = std::getenv("FILTERS_SCALAR");
-    return scalar && *scalar && std::strcmp(scalar, "0") != 0;
-  }();
-  return forced;
-}
-
-namespace {
-
-const Kernels& choose() {
-  if (scalar_forced()) return kernels_detail::scalar;
-  const Kernels* best;
-  available_kernels(&best, 1);
-  return *best;
-}
-
-}  // namespace
-
-const Kernels& kernels() {
-  static const Kernels& chosen = choose();
-  return chosen;
 }
 
 }  // namespace io

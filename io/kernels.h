@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "io/isa.h"
+
 namespace io {
 
 struct Kernels {
@@ -48,24 +50,26 @@ struct Kernels {
   size_t (*scan_u64)(const char*& p, const char* end, uint64_t* out, size_t max);
 };
 
+// The set of each instruction set. The vector sets are only to be called
+// where supported() says the processor runs them.
+const Kernels& kernels_for(Isa isa);
+
 // The sets this machine can run, best first; the scalar set is always the
 // last. For tests.
 size_t available_kernels(const Kernels** sets, size_t capacity);
 
-// Whether the environment variable FILTERS_SCALAR asks for the portable
-// scalar code: set to anything but "" or "0". Every program's vector code
-// obeys it, so that the tests can run both.
-bool scalar_forced();
-
-// The set in use: the best this machine runs, or the scalar set when
-// scalar_forced(). Chosen on the first call.
-const Kernels& kernels();
+// The set in use, that of isa().
+inline const Kernels& kernels() {
+  static const Kernels& chosen = kernels_for(isa());
+  return chosen;
+}
 
 namespace kernels_detail {
 extern const Kernels scalar;
 #if defined(__x86_64__)
 extern const Kernels sse2;
 extern const Kernels avx2;
+extern const Kernels avx512;
 #endif
 }  // namespace kernels_detail
 

@@ -8,16 +8,12 @@
 #include <cstdint>
 
 #include "io/digits.h"
+#include "io/isa.h"
 #include "io/kernels.h"
 
-// Everything defined from here on may use AVX2; it is only called once
-// kernels() has found the instructions on this processor.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2")
-#endif
+// Everything defined from here on may use the instructions of
+// IO_TARGET_AVX2; it is only called once start-up has found them all.
+IO_TARGET_BEGIN(IO_TARGET_AVX2)
 
 #include "io/kernels_window.h"
 
@@ -158,10 +154,6 @@ const Kernels kernels_detail::avx2 = {"avx2",
 
 }  // namespace io
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+IO_TARGET_END
 
 #endif

@@ -161,4 +161,113 @@ TEST(Kernels, IntegerScannersLeaveWhatIsNotPlain) {
   }
 }
 
+// Each kind of token at every offset from the start of the scan (the
+// first windows) and cut at every place by the end of the bytes (the edge
+// of a block): every set agrees with the scalar set.
+TEST(Kernels, EveryTokenAtEveryOffset) {
+  const std::string tokens[] = {
+      "7",
+      "-7",
+      "+7",
+      "0000000001",
+      "1234",
+      "-12345",
+      "123456789",
+      "2147483647",
+      "-2147483648",
+      "2147483648",
+      "-2147483649",
+      "4294967296",
+      "12345678901234567",
+      "18446744073709551615",
+      "99999999999999999999",
+      "123456789012345678901",
+      "- 5",
+      "+-5",
+      "5-6",
+      "5+6",
+      "x",
+      "\xef",
+      std::string(1, '\0'),
+      "abc",
+      "\r\n",
+      "\t\v\f",
+      "-",
+      "+",
+      std::string(70, '9'),
+  };
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  for (const std::string& token : tokens) {
+    for (size_t offset = 0; offset <= 130; ++offset) {
+      // Integers of one to three digits up to the offset, then the token,
+      // then more integers.
+      std::string text;
+      for (size_t i = 0; text.size() + 4 <= offset; ++i) text += std::to_string(i % 1000) + " ";
+      text.resize(offset, ' ');
+      text += token + " 5 -66 777\n";
+      std::string padded = text + std::string(160, '8');
+      for (bool cut : {false, true}) {
+        // Cut: the bytes end `offset` bytes after the token's start, and
+        // the scan starts far enough back to reach them in windows.
+        const char* begin = padded.data();
+        const char* end = padded.data() + text.size();
+        if (cut) {
+          end = padded.data() +
+                std::min(padded.size() - 64, text.size() - token.size() - 12 + offset);
+          begin = end - std::min<size_t>(end - padded.data(), 140);
+          begin = begin + (begin - padded.data()) % 7;  // any alignment
+        }
+        SCOPED_TRACE(testing::PrintToString(token) + " at " + std::to_string(offset) +
+                     (cut ? ", cut" : ""));
+        int32_t want_i32[128];
+        uint64_t want_u64[128];
+        const char* want_i32_end = begin;
+        const char* want_u64_end = begin;
+        size_t n_i32 = scalar.scan_i32(want_i32_end, end, want_i32, 128);
+        size_t n_u64 = scalar.scan_u64(want_u64_end, end, want_u64, 128);
+        for (const io::Kernels* set : sets()) {
+          SCOPED_TRACE(set->name);
+          int32_t got_i32[128];
+          uint64_t got_u64[128];
+          const char* at = begin;
+          ASSERT_EQ(set->scan_i32(at, end, got_i32, 128), n_i32);
+          EXPECT_EQ(at, want_i32_end);
+          EXPECT_TRUE(std::equal(want_i32, want_i32 + n_i32, got_i32));
+          at = begin;
+          ASSERT_EQ(set->scan_u64(at, end, got_u64, 128), n_u64);
+          EXPECT_EQ(at, want_u64_end);
+          EXPECT_TRUE(std::equal(want_u64, want_u64 + n_u64, got_u64));
+          // As many as a caller has room for: every count up to all.
+          for (size_t max = 0; max < n_i32; max += 3) {
+            at = begin;
+            ASSERT_EQ(set->scan_i32(at, end, got_i32, max), max);
+            EXPECT_TRUE(std::equal(want_i32, want_i32 + max, got_i32));
+          }
+          EXPECT_EQ(set->skip_space(begin, end), scalar.skip_space(begin, end));
+          EXPECT_EQ(set->find_space(begin, end), scalar.find_space(begin, end));
+          EXPECT_EQ(set->count_lines(begin, end), scalar.count_lines(begin, end));
+          EXPECT_EQ(set->find_byte(begin, end, token[0]), scalar.find_byte(begin, end, token[0]));
+        }
+      }
+    }
+  }
+}
+
+// Line feeds are counted exactly however many there are in a row: vector
+// counters of one byte each must be emptied before they wrap.
+TEST(Kernels, CountLinesOverLongRuns) {
+  for (size_t length :
+       {0, 1, 63, 64, 65, 4079, 4080, 4081, 8159, 8160, 8161, 16319, 16320, 16321, 20002, 70000}) {
+    std::string lines(length, '\n');
+    std::string mixed = lines;
+    for (size_t i = 0; i < mixed.size(); i += 3) mixed[i] = 'x';
+    for (const io::Kernels* set : sets()) {
+      EXPECT_EQ(set->count_lines(lines.data(), lines.data() + length), length) << set->name;
+      EXPECT_EQ(set->count_lines(mixed.data(), mixed.data() + length),
+                static_cast<size_t>(std::count(mixed.begin(), mixed.end(), '\n')))
+          << set->name;
+    }
+  }
+}
+
 }  // namespace

@@ -67,6 +67,48 @@ inline uint64_t below(unsigned n) {
   return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
 }
 
+// What one window of 64 bytes offers the scanners.
+struct Plan {
+  // The starts of the runs of digits to take here, in order: those before
+  // any bad byte, and begun (the sign included) below the limit. They are
+  // the first runs of the window.
+  uint64_t take;
+  // The byte after each run, in order; the last run may go on past the
+  // bytes known, and then has none.
+  uint64_t stops;
+  uint64_t negative;     // run starts with a minus directly before them
+  uint64_t signed_runs;  // run starts with a sign directly before them
+  unsigned bad_at;       // the first byte where no integer can be taken, or 64
+  unsigned limit;        // where the next window starts when all is taken
+  bool full;             // whether all 64 bytes are there
+};
+
+inline Plan plan(const Classes& c, size_t there) {
+  Plan w;
+  w.full = there >= 64;
+  // The bytes that are there; past them nothing is known. In a full
+  // window the last byte may go on into the next one, so integers are
+  // only begun below it.
+  uint64_t known = below(static_cast<unsigned>(w.full ? 64 : there));
+  w.limit = w.full ? 63 : static_cast<unsigned>(there);
+  uint64_t digit = c.digit & known;
+  uint64_t sign = (c.minus | c.plus) & known;
+  // Where no integer can be taken: a byte that is neither whitespace, a
+  // digit nor a sign, or a sign not directly followed by a digit.
+  uint64_t bad = ((~(c.space | digit | sign) & known) | (sign & ~(digit >> 1))) & below(w.limit);
+  w.bad_at = bad ? static_cast<unsigned>(__builtin_ctzll(bad)) : 64;
+  // The runs of digits: where each starts, and the byte after each. They
+  // pair up in order (a window never starts inside a run), except that
+  // the last run may go on past the bytes known.
+  uint64_t starts = digit & ~(digit << 1);
+  w.stops = ~digit & (digit << 1) & known;
+  w.negative = starts & c.minus << 1;
+  w.signed_runs = starts & sign << 1;
+  uint64_t begun = (starts & below(w.limit)) | (w.signed_runs & below(w.limit + 1));
+  w.take = begun & below(w.bad_at);
+  return w;
+}
+
 template <class Window, class Kind>
 size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
   size_t n = 0;
@@ -75,46 +117,24 @@ size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, 
   while (n < max && at < end) {
     Classes c;
     Window::classify(at, c);
-    size_t there = static_cast<size_t>(end - at);
-    bool full = there >= 64;
-    // The bytes that are there; past them nothing is known. In a full
-    // window the last byte may go on into the next one, so integers are
-    // only begun below it.
-    uint64_t known = below(static_cast<unsigned>(there));
-    unsigned limit = full ? 63 : static_cast<unsigned>(there);
-    uint64_t digit = c.digit & known;
-    uint64_t sign = (c.minus | c.plus) & known;
-    // Where no integer can be taken: a byte that is neither whitespace, a
-    // digit nor a sign, or a sign not directly followed by a digit.
-    uint64_t bad = ((~(c.space | digit | sign) & known) | (sign & ~(digit >> 1))) & below(limit);
-    unsigned bad_at = bad ? __builtin_ctzll(bad) : 64;
-    // The runs of digits: where each starts, and the byte after each. They
-    // pair up in order (a window never starts inside a run), except that
-    // the last run may go on past the bytes known.
-    uint64_t starts = digit & ~(digit << 1);
-    uint64_t stops = ~digit & (digit << 1) & known;
-    uint64_t negative = starts & c.minus << 1;
-    uint64_t signed_runs = starts & sign << 1;
-    // The runs taken here: those before any bad byte, and begun (the sign
-    // included) below the limit. The others are for the next window, or
-    // for no window at all.
-    uint64_t begun = (starts & below(limit)) | (signed_runs & below(limit + 1));
-    uint64_t take = begun & below(bad_at);
+    Plan w = plan(c, static_cast<size_t>(end - at));
+    uint64_t take = w.take;
+    uint64_t stops = w.stops;
     while (take) {
       unsigned s = __builtin_ctzll(take);
       if (!stops) {
         // The digits run past the bytes known: in the next window, from
         // the integer's start, unless the integer is already where the
         // window starts or the bytes end here.
-        unsigned resume = s - (signed_runs >> s & 1);
-        if (resume == 0 || !full) goto done;
+        unsigned resume = s - (w.signed_runs >> s & 1);
+        if (resume == 0 || !w.full) goto done;
         at += resume;
         goto next_window;
       }
       unsigned length = __builtin_ctzll(stops) - s;
       if (length > Kind::kDigits) goto done;
       uint64_t bit = take & -take;
-      if (!Kind::value(negative & bit, Kind::magnitude(at + s, length), out[n])) goto done;
+      if (!Kind::value(w.negative & bit, Kind::magnitude(at + s, length), out[n])) goto done;
       taken = at + s + length;
       if (++n == max) goto done;
       take ^= bit;
@@ -122,8 +142,8 @@ size_t scan_windows(const char*& p, const char* end, typename Kind::Value* out, 
     }
     // Every run here taken: on to the next window, unless a bad byte or the
     // end of the bytes ends the scan.
-    if (bad_at < limit || !full) goto done;
-    at += limit;
+    if (w.bad_at < w.limit || !w.full) goto done;
+    at += w.limit;
   next_window:;
   }
 done:

@@ -19,5 +19,5 @@ for program in barter cubesum arrangements splice swapcount aboveavg subseq prod
 done
 answer=$(printf '7\n' | "$root/fs/usr/bin/cubesum")
 [ "$answer" = 784 ] || { echo "packaged cubesum wrote '$answer' for 7, not 784"; exit 1; }
-shown=$("$root/fs/usr/bin/swapcount" --version)
+shown=$("$root/fs/usr/bin/swapcount" --version | head -n 1)
 [ "$shown" = "swapcount $version" ] || { echo "packaged swapcount --version: '$shown'"; exit 1; }

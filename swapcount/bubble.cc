@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "io/kernels.h"
+#include "io/isa.h"
 
 // Each adjacent exchange puts exactly one out-of-order pair (positions
 // i < j with a[i] > a[j]) in order and leaves every other pair as it was,
@@ -84,13 +84,12 @@ int count_portable(int* a, int n) {
 
 // ---- Choosing ----
 
-// FILTERS_SCALAR=1 in the environment keeps every program on its portable
-// code.
+// The AVX2 way wherever the kernels run AVX2 or more: FILTERS_ISA (or
+// FILTERS_SCALAR) chooses for both.
 using Counter = int (*)(int*, int);
 
 Counter choose() {
-  if (!io::scalar_forced() && bubble_paths::avx2_usable()) return bubble_paths::avx2;
-  return count_portable;
+  return io::isa() >= io::Isa::avx2 ? bubble_paths::avx2 : count_portable;
 }
 
 }  // namespace

@@ -13,13 +13,12 @@ constexpr int kMaxLength = 1012;
 int bubble(int* a, int n);
 
 // The two ways bubble() can count, for tests and measurements: it takes
-// the AVX2 one on processors that have it, unless FILTERS_SCALAR=1 is set,
+// the AVX2 one where the kernel set in use (io::isa()) is AVX2 or better,
 // choosing once, at its first call.
 namespace bubble_paths {
 
 int portable(int* a, int n);
 int insertion_sort(int* a, int n);  // the portable count for short sequences
-bool avx2_usable();
-int avx2(int* a, int n);  // only where avx2_usable()
+int avx2(int* a, int n);            // only where io::supported(io::Isa::avx2)
 
 }  // namespace bubble_paths

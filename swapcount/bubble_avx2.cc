@@ -1,6 +1,7 @@
 // The AVX2 way of counting (bubble.h): eight blocks sorted at once as the
 // columns of eight vectors, and runs merged eight elements at a time.
 
+#include "io/isa.h"
 #include "swapcount/bubble.h"
 
 #if defined(__x86_64__)
@@ -21,7 +22,7 @@ namespace {
 // end, where it is indistinguishable from real INT32_MAX elements, so the
 // first n elements of the sorted buffer are the sorted sequence.
 
-#define AVX2 __attribute__((target("avx2")))
+#define AVX2 __attribute__((target(IO_TARGET_AVX2)))
 
 using V = __m256i;
 
@@ -285,9 +286,6 @@ AVX2 int count_avx2(int* a, int n) {
 
 namespace bubble_paths {
 
-bool avx2_usable() {
-  return __builtin_cpu_supports("avx2");
-}
 int avx2(int* a, int n) {
   return count_avx2(a, n);
 }
@@ -298,9 +296,6 @@ int avx2(int* a, int n) {
 
 namespace bubble_paths {
 
-bool avx2_usable() {
-  return false;
-}
 int avx2(int* a, int n) {
   return portable(a, n);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "io/isa.h"
 #include "swapcount/bubble.h"
 #include "testing/run.h"
 
@@ -54,11 +55,7 @@ TEST(Bubble, CountsAndSortsLikeTheExchangeSort) {
     int (*count)(int*, int);
   };
   std::vector<Path> paths = {{"bubble", bubble}, {"portable", bubble_paths::portable}};
-  if (bubble_paths::avx2_usable()) {
-    paths.push_back({"avx2", bubble_paths::avx2});
-  } else {
-    std::cout << "no AVX2 on this processor: its way is not tested\n";
-  }
+  if (io::supported(io::Isa::avx2)) paths.push_back({"avx2", bubble_paths::avx2});
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> narrow(0, 3);
   std::uniform_int_distribution<int> any(INT32_MIN, INT32_MAX);

@@ -4,6 +4,7 @@
 // token, and an input it refuses at a known line; the table says which
 // files the invocation names and what it must write.
 
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "io/isa.h"
 #include "testing/run.h"
 
 namespace {
@@ -67,7 +69,8 @@ struct Case {
   const char* args;   // separated by blanks
   const char* input;  // the file whose bytes are on standard input
   // What the program writes; {P} stands for the program's name, {V} for the
-  // version, {out} for the answers to the valid input, {out.1} for those
+  // version, {K} for the kernel set this run asks for, {out} for the
+  // answers to the valid input, {out.1} for those
   // the input before '|' completes, {bad.out} and {bad.msg} for the answers
   // before the refused input's fault and its message, {bad.line} for its
   // line and {bad.line2} for that line within bad.2. In the standard
@@ -87,7 +90,7 @@ const Case kCases[] = {
     {"help", "--help", "in",
      "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
      0, false},
-    {"version", "--version", "in", "{P} {V}\n", "", 0, false},
+    {"version", "--version", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
     {"unknown_short_option", "-x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_long_option", "--frobnicate", "in", "",
@@ -136,12 +139,32 @@ std::string after(const std::string& text, char mark) {
   return without(text.substr(text.find(mark) + 1), "|^");
 }
 
+// The best kernel set this machine runs, which the programs use unless
+// the environment asks for another.
+std::string best_kernels() {
+  for (size_t i = io::kIsaCount; i-- > 0;) {
+    if (io::supported(static_cast<io::Isa>(i))) return io::isa_name(static_cast<io::Isa>(i));
+  }
+  return "scalar";
+}
+
+// The kernel set the programs are to use in this run: the one FILTERS_ISA
+// names (CTest names one for each run of the suite), or the best one.
+std::string wanted_kernels() {
+  const char* named = std::getenv("FILTERS_ISA");
+  if (named && *named) return named;
+  const char* scalar = std::getenv("FILTERS_SCALAR");
+  if (scalar && *scalar && std::string_view(scalar) != "0") return "scalar";
+  return best_kernels();
+}
+
 std::string expand(std::string text, const Program& p) {
   const std::string bad_out = p.bad_output ? p.bad_output : "";
   const std::string bad_msg = p.bad_message ? p.bad_message : "";
   const std::pair<std::string, std::string> names[] = {
       {"{P}", p.name},
       {"{V}", VERSION},
+      {"{K}", wanted_kernels()},
       {"{out}", without(p.output, "|")},
       {"{out.1}", before(p.output, '|')},
       {"{bad.out}", bad_out},
@@ -285,5 +308,48 @@ TEST_P(Interactive, AnswersOtherwiseComeTogether) {
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Interactive, testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The environment chooses the kernel set, and --version names the one in
+// use; a set that is unknown, or that this processor cannot run, is bad
+// usage, refused before anything is read.
+TEST(KernelSets, ChosenByTheEnvironment) {
+  struct Case {
+    std::vector<std::string> env;
+    std::string kernels;  // the set --version names; empty: refused
+    std::string err;
+  };
+  const std::string best = best_kernels();
+  std::vector<Case> cases = {
+      {{"FILTERS_ISA", "FILTERS_SCALAR=1"}, "scalar", ""},
+      {{"FILTERS_ISA", "FILTERS_SCALAR=0"}, best, ""},
+      {{"FILTERS_ISA", "FILTERS_SCALAR"}, best, ""},
+      {{"FILTERS_ISA=", "FILTERS_SCALAR="}, best, ""},
+      {{"FILTERS_ISA=sse2", "FILTERS_SCALAR=1"}, "sse2", ""},
+      {{"FILTERS_ISA=avx3"}, "", "unknown kernel set 'avx3' (scalar, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=AVX2"}, "", "unknown kernel set 'AVX2' (scalar, sse2, avx2 or avx512)"},
+  };
+  for (size_t i = 0; i < io::kIsaCount; ++i) {
+    auto set = static_cast<io::Isa>(i);
+    std::string name = io::isa_name(set);
+    cases.push_back({{"FILTERS_ISA=" + name},
+                     io::supported(set) ? name : "",
+                     io::supported(set) ? "" : name + " is not supported by this processor"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.env));
+    Outcome expected = {"cubesum " VERSION "\nkernels: " + c.kernels + "\n", "", 0};
+    if (c.kernels.empty()) expected = {"", "cubesum: FILTERS_ISA: " + c.err + "\n", 2};
+    off_t stdin_read = -1;
+    Command version{.args = {"--version"}, .input = "1\n", .env = c.env, .input_read = &stdin_read};
+    EXPECT_EQ(testing_run::run("cubesum", version), expected);
+    EXPECT_EQ(stdin_read, 0);
+    // A set refused stops a run that would read, too.
+    if (c.kernels.empty()) {
+      Command answer{.input = "1\n", .env = c.env, .input_read = &stdin_read};
+      EXPECT_EQ(testing_run::run("cubesum", answer), expected);
+      EXPECT_EQ(stdin_read, 0);
+    }
+  }
+}
 
 }  // namespace

@@ -38,7 +38,8 @@ long long now_ms() {
 // with the given descriptors as its standard input, output and error (-1
 // for output: closed).
 pid_t spawn(std::string_view program, const std::vector<std::string>& args, const std::string& dir,
-            int in, int out, int err, bool sigpipe_ignored = false) {
+            int in, int out, int err, bool sigpipe_ignored = false,
+            const std::vector<std::string>& env = {}) {
   std::string path = program_path(program);
   std::vector<char*> argv = {path.data()};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -56,6 +57,14 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
     dup2(err, 2);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& setting : env) {
+      size_t equals = setting.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
+      }
+    }
     execv(path.c_str(), argv.data());
     _exit(127);
   }
@@ -233,7 +242,7 @@ Outcome run(std::string_view program, const Command& command) {
   int out[2], err[2];
   make_pipe(out);
   make_pipe(err);
-  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1]);
+  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, command.env);
   close(out[1]);
   close(err[1]);
   if (feeder) close(in);

@@ -53,6 +53,8 @@ struct Command {
   Feed feed = Feed::file;
   size_t chunk = 1 << 16;
   std::string dir = {};  // the working directory; empty: the test's own
+  // Changes to the environment: "NAME=value" sets, "NAME" removes.
+  std::vector<std::string> env = {};
   int timeout_ms = 20000;
   // With Feed::file, if set: receives how many bytes of its standard input
   // the program read (the file offset it left).

@@ -1,0 +1,44 @@
+#include "io/isa.h"
+
+#include "gtest/gtest.h"
+
+namespace {
+
+// A set is chosen only where the processor reports every instruction it is
+// compiled for and the operating system saves the registers they use.
+TEST(Isa, RunsOnlyWithEveryFeatureOfTheTarget) {
+  io::Cpu full;
+  full.leaf1_ecx = 1u << 0 | 1u << 9 | 1u << 19 | 1u << 20 | 1u << 23 | 1u << 27 | 1u << 28;
+  full.leaf1_edx = 1u << 26;
+  full.leaf7_ebx =
+      1u << 3 | 1u << 5 | 1u << 8 | 1u << 16 | 1u << 17 | 1u << 21 | 1u << 30 | 1u << 31;
+  full.leaf7_ecx = 1u << 1 | 1u << 6;
+  full.xcr0 = 0xe7;
+  struct Case {
+    const char* what;
+    void (*change)(io::Cpu&);
+    bool avx2, avx512;
+  } cases[] = {
+      {"everything", [](io::Cpu&) {}, true, true},
+      {"no BMI2", [](io::Cpu& c) { c.leaf7_ebx &= ~(1u << 8); }, false, false},
+      {"no BMI1", [](io::Cpu& c) { c.leaf7_ebx &= ~(1u << 3); }, false, false},
+      {"no POPCNT", [](io::Cpu& c) { c.leaf1_ecx &= ~(1u << 23); }, false, false},
+      {"no AVX2", [](io::Cpu& c) { c.leaf7_ebx &= ~(1u << 5); }, false, false},
+      {"no VBMI2", [](io::Cpu& c) { c.leaf7_ecx &= ~(1u << 6); }, true, false},
+      {"no IFMA", [](io::Cpu& c) { c.leaf7_ebx &= ~(1u << 21); }, true, false},
+      {"no AVX-512VL", [](io::Cpu& c) { c.leaf7_ebx &= ~(1u << 31); }, true, false},
+      {"zmm registers not saved", [](io::Cpu& c) { c.xcr0 = 0x7; }, true, false},
+      {"upper zmm16-31 not saved", [](io::Cpu& c) { c.xcr0 = 0x67; }, true, false},
+      {"ymm registers not saved", [](io::Cpu& c) { c.xcr0 = 0x3; }, false, false},
+  };
+  for (const Case& c : cases) {
+    io::Cpu cpu = full;
+    c.change(cpu);
+    EXPECT_EQ(io::runs(cpu, IO_TARGET_AVX2), c.avx2) << c.what;
+    EXPECT_EQ(io::runs(cpu, IO_TARGET_AVX512), c.avx512) << c.what;
+    EXPECT_TRUE(io::runs(cpu, "sse2")) << c.what;
+  }
+  EXPECT_FALSE(io::runs(full, "avx2,frobnicate"));
+}
+
+}  // namespace

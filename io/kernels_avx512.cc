@@ -1,0 +1,367 @@
+// The AVX-512 kernel set: 64 bytes classified per step into mask
+// registers, and the digits of many integers converted at once in vector
+// lanes.
+
+#if defined(__x86_64__)
+
+// GCC 12 warns of an uninitialized variable inside its own headers for
+// some masked intrinsics (the undefined vector they start from).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "io/digits.h"
+#include "io/isa.h"
+#include "io/kernels.h"
+
+// Everything defined from here on may use the instructions of
+// IO_TARGET_AVX512; it is only called once start-up has found them all.
+IO_TARGET_BEGIN(IO_TARGET_AVX512)
+
+#include "io/kernels_window.h"
+
+namespace io {
+namespace {
+
+using V = __m512i;
+
+V load(const char* p) {
+  return _mm512_loadu_si512(p);
+}
+
+__mmask64 space_mask(V b) {
+  return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
+         _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(' '));
+}
+
+// The bytes of [p, end) as one masked load: bytes past end read as zero
+// and are never touched in memory.
+__mmask64 part(size_t n) {
+  return n >= 64 ? ~__mmask64{0} : _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
+}
+
+const char* skip_space(const char* p, const char* end) {
+  for (; end - p >= 64; p += 64) {
+    uint64_t other = ~space_mask(load(p));
+    if (other) return p + _tzcnt_u64(other);
+  }
+  size_t n = static_cast<size_t>(end - p);
+  uint64_t other = ~space_mask(_mm512_maskz_loadu_epi8(part(n), p)) & part(n);
+  return other ? p + _tzcnt_u64(other) : end;
+}
+
+const char* find_space(const char* p, const char* end) {
+  for (; end - p >= 64; p += 64) {
+    uint64_t space = space_mask(load(p));
+    if (space) return p + _tzcnt_u64(space);
+  }
+  size_t n = static_cast<size_t>(end - p);
+  uint64_t space = space_mask(_mm512_maskz_loadu_epi8(part(n), p)) & part(n);
+  return space ? p + _tzcnt_u64(space) : end;
+}
+
+size_t count_lines(const char* p, const char* end) {
+  const V lf = _mm512_set1_epi8('\n');
+  size_t lines = 0;
+  for (; end - p >= 64; p += 64) lines += _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(load(p), lf));
+  size_t n = static_cast<size_t>(end - p);
+  return lines + _mm_popcnt_u64(
+                     _mm512_mask_cmpeq_epi8_mask(part(n), _mm512_maskz_loadu_epi8(part(n), p), lf));
+}
+
+const char* find_byte(const char* p, const char* end, char c) {
+  const V wanted = _mm512_set1_epi8(c);
+  for (; end - p >= 64; p += 64) {
+    uint64_t found = _mm512_cmpeq_epi8_mask(load(p), wanted);
+    if (found) return p + _tzcnt_u64(found);
+  }
+  size_t n = static_cast<size_t>(end - p);
+  uint64_t found =
+      _mm512_mask_cmpeq_epi8_mask(part(n), _mm512_maskz_loadu_epi8(part(n), p), wanted);
+  return found ? p + _tzcnt_u64(found) : end;
+}
+
+size_t common_prefix(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; n - i >= 64; i += 64) {
+    uint64_t differ = _mm512_cmpneq_epi8_mask(load(a + i), load(b + i));
+    if (differ) return i + _tzcnt_u64(differ);
+  }
+  __mmask64 rest = part(n - i);
+  uint64_t differ = _mm512_mask_cmpneq_epi8_mask(rest, _mm512_maskz_loadu_epi8(rest, a + i),
+                                                 _mm512_maskz_loadu_epi8(rest, b + i));
+  return differ ? i + _tzcnt_u64(differ) : n;
+}
+
+void match_masks(const char* window, size_t words, const char* s, size_t n, uint64_t* masks) {
+  const V a = load(window);
+  if (words == 1) {
+    for (size_t j = 0; j < n; ++j) masks[j] = _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8(s[j]));
+    return;
+  }
+  const V b = load(window + 64);
+  for (size_t j = 0; j < n; ++j) {
+    const V wanted = _mm512_set1_epi8(s[j]);
+    masks[2 * j] = _mm512_cmpeq_epi8_mask(a, wanted);
+    masks[2 * j + 1] = _mm512_cmpeq_epi8_mask(b, wanted);
+  }
+}
+
+// ---- Integers ----
+//
+// The windows and their rules are those of kernels_window.h. Where the
+// other sets then convert the runs one by one, here every run taken in a
+// window is converted at once: the start and the end of each run are
+// packed in order into bytes (vpcompressb), each run's digits are gathered
+// into a lane of its own, right-aligned and with the bytes before the run
+// zeroed (vpermb), and the lanes are converted with multiply-adds of digit
+// pairs, then of pairs of pairs. The lanes are 4, 8 or 16 bytes wide, the
+// narrowest that holds the longest run of the window.
+
+// Byte i of lane_numbers<width> is i / width, the lane it is in; byte i
+// of lane_offsets<width> is i % width - width, its place counted back from
+// the lane's end.
+template <unsigned width, bool numbers>
+constexpr std::array<int8_t, 64> lane_bytes() {
+  std::array<int8_t, 64> bytes{};
+  for (unsigned i = 0; i < 64; ++i) {
+    bytes[i] = static_cast<int8_t>(numbers ? i / width
+                                           : static_cast<int>(i % width) - static_cast<int>(width));
+  }
+  return bytes;
+}
+template <unsigned width>
+alignas(64) constexpr std::array<int8_t, 64> lane_numbers = lane_bytes<width, true>();
+template <unsigned width>
+alignas(64) constexpr std::array<int8_t, 64> lane_offsets = lane_bytes<width, false>();
+alignas(64) constexpr std::array<int8_t, 64> kIota = lane_bytes<1, true>();
+
+// The digits of the runs `first` to `first + 64 / width - 1` (the starts
+// and ends in `starts` and `ends`, as byte positions in the window), each
+// in its own lane, right-aligned, as values 0 to 9; `before` more bytes
+// back from the ends (0 for the last digits, 16 for the 16 before them).
+template <unsigned width>
+V gather(V digits, V starts, V ends, unsigned first, int before = 0) {
+  const V which = _mm512_add_epi8(_mm512_load_si512(lane_numbers<width>.data()),
+                                  _mm512_set1_epi8(static_cast<char>(first)));
+  const V start = _mm512_permutexvar_epi8(which, starts);
+  const V at = _mm512_add_epi8(_mm512_add_epi8(_mm512_permutexvar_epi8(which, ends),
+                                               _mm512_load_si512(lane_offsets<width>.data())),
+                               _mm512_set1_epi8(static_cast<char>(-before)));
+  // The positions are at most 63 and at least -32: signed bytes.
+  return _mm512_maskz_permutexvar_epi8(_mm512_cmpge_epi8_mask(at, start), at, digits);
+}
+
+// Lanes of up to four digits to 32-bit values.
+V convert4(V d) {
+  // Pairs: 10 * first + second; then 100 * first pair + second pair.
+  V pairs = _mm512_maddubs_epi16(d, _mm512_set1_epi16(0x010A));
+  return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
+}
+
+// Lanes of up to eight digits to 64-bit values.
+V convert8(V d) {
+  V quads = convert4(d);  // the first four digits in the low half
+  return _mm512_add_epi64(_mm512_mul_epu32(quads, _mm512_set1_epi64(10000)),
+                          _mm512_srli_epi64(quads, 32));
+}
+
+// Lanes of up to sixteen digits to 64-bit values, in the low half of each
+// 128-bit lane.
+V convert16(V d) {
+  V eights = convert8(d);  // the first eight digits in the low half
+  return _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
+                          _mm512_bsrli_epi128(eights, 8));
+}
+
+// What a window's runs look like, for the conversion.
+struct Runs {
+  V digits;           // the window's bytes less '0'
+  V starts, ends;     // byte positions, in order
+  unsigned count;     // how many runs to convert
+  uint64_t negative;  // bit i: run i has a minus before it
+};
+
+// Integers as "%d" reads them. Converts the runs and stores them; returns
+// how many were in range, a prefix of them.
+struct Lanes32 {
+  using Value = int32_t;
+  static constexpr unsigned kDigits = 10;
+
+  static unsigned convert(const Runs& r, unsigned widest, int32_t* out) {
+    if (widest <= 4) {
+      for (unsigned first = 0; first < r.count; first += 16) {
+        V values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        __mmask16 negative = static_cast<__mmask16>(r.negative >> first);
+        values = _mm512_mask_sub_epi32(values, negative, _mm512_setzero_si512(), values);
+        _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>(part(r.count - first)),
+                                 values);
+      }
+      return r.count;
+    }
+    if (widest <= 8) {
+      for (unsigned first = 0; first < r.count; first += 8) {
+        __m256i values =
+            _mm512_cvtepi64_epi32(convert8(gather<8>(r.digits, r.starts, r.ends, first)));
+        __mmask8 negative = static_cast<__mmask8>(r.negative >> first);
+        values = _mm256_mask_sub_epi32(values, negative, _mm256_setzero_si256(), values);
+        _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(part(r.count - first)), values);
+      }
+      return r.count;
+    }
+    for (unsigned first = 0; first < r.count; first += 4) {
+      V wide = _mm512_maskz_compress_epi64(
+          0x55, convert16(gather<16>(r.digits, r.starts, r.ends, first)));
+      __mmask8 negative = static_cast<__mmask8>(r.negative >> first & 15);
+      // The magnitude may reach 2^31 for a negative value, 2^31 - 1 else.
+      V limit = _mm512_mask_add_epi64(_mm512_set1_epi64(0x7fffffff), negative,
+                                      _mm512_set1_epi64(0x7fffffff), _mm512_set1_epi64(1));
+      unsigned here = r.count - first < 4 ? r.count - first : 4;
+      uint32_t outside = _mm512_cmpgt_epu64_mask(wide, limit) & part(here);
+      if (outside) here = _tzcnt_u32(outside);
+      __m256i values = _mm512_cvtepi64_epi32(
+          _mm512_mask_sub_epi64(wide, negative, _mm512_setzero_si512(), wide));
+      _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(part(here)), values);
+      if (outside) return first + here;
+    }
+    return r.count;
+  }
+};
+
+// The integers of barter and cubesum: up to 20 digits, modulo 2^64, a
+// minus negating modulo 2^64.
+struct Lanes64 {
+  using Value = uint64_t;
+  static constexpr unsigned kDigits = 20;
+
+  static void store(uint64_t* out, unsigned n, V values, __mmask8 negative) {
+    values = _mm512_mask_sub_epi64(values, negative, _mm512_setzero_si512(), values);
+    _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(part(n)), values);
+  }
+
+  static unsigned convert(const Runs& r, unsigned widest, uint64_t* out) {
+    if (widest <= 4) {
+      for (unsigned first = 0; first < r.count; first += 16) {
+        V values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        store(out + first, r.count - first, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(values)),
+              static_cast<__mmask8>(r.negative >> first));
+        if (r.count - first > 8) {
+          store(out + first + 8, r.count - first - 8,
+                _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(values, 1)),
+                static_cast<__mmask8>(r.negative >> (first + 8)));
+        }
+      }
+      return r.count;
+    }
+    if (widest <= 8) {
+      for (unsigned first = 0; first < r.count; first += 8) {
+        V values = convert8(gather<8>(r.digits, r.starts, r.ends, first));
+        store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first));
+      }
+      return r.count;
+    }
+    for (unsigned first = 0; first < r.count; first += 4) {
+      V values = convert16(gather<16>(r.digits, r.starts, r.ends, first));
+      if (widest > 16) {
+        // The digits before the last sixteen, at most four: the value is
+        // theirs times 10^16 plus the rest, which wraps modulo 2^64 as
+        // reading a digit at a time does.
+        V high = convert16(gather<16>(r.digits, r.starts, r.ends, first, 16));
+        values = _mm512_add_epi64(_mm512_mullo_epi64(high, _mm512_set1_epi64(10000000000000000)),
+                                  values);
+      }
+      values = _mm512_maskz_compress_epi64(0x55, values);
+      store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first & 15));
+    }
+    return r.count;
+  }
+};
+
+template <class Kind>
+size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
+  const V iota = _mm512_load_si512(kIota.data());
+  size_t n = 0;
+  const char* taken = p;  // the byte after the last integer taken
+  const char* at = p;     // where the window starts: there, or whitespace after it, or a sign
+  while (n < max && at < end) {
+    const V bytes = load(at);
+    Runs r;
+    r.digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+    Classes c;
+    c.space = space_mask(bytes);
+    c.digit = _mm512_cmplt_epu8_mask(r.digits, _mm512_set1_epi8(10));
+    c.minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
+    c.plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
+    Plan w = plan(c, static_cast<size_t>(end - at));
+    // The runs taken here that end here: all, or all but the last one,
+    // which then goes on past the bytes known.
+    unsigned runs = static_cast<unsigned>(_mm_popcnt_u64(w.take));
+    unsigned ended = static_cast<unsigned>(_mm_popcnt_u64(w.stops));
+    r.count = runs < ended ? runs : ended;
+    bool last = false;  // whether the scan ends in this window
+    if (r.count > max - n) {
+      r.count = static_cast<unsigned>(max - n);
+      last = true;
+    }
+    if (r.count > 0) {
+      r.starts = _mm512_maskz_compress_epi8(w.take, iota);
+      r.ends = _mm512_maskz_compress_epi8(w.stops, iota);
+      const V lengths = _mm512_sub_epi8(r.ends, r.starts);
+      uint64_t counted = part(r.count);
+      uint64_t too_long =
+          _mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(Kind::kDigits)) & counted;
+      if (too_long) {
+        // Left for the bytewise scanner, with everything after it.
+        r.count = static_cast<unsigned>(_tzcnt_u64(too_long));
+        counted = part(r.count);
+        last = true;
+      }
+      unsigned widest = 4;
+      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(4)) & counted) widest = 8;
+      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(8)) & counted) widest = 16;
+      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(16)) & counted) widest = 20;
+      r.negative = _pext_u64(w.negative, w.take);
+      unsigned got = r.count > 0 ? Kind::convert(r, widest, out + n) : 0;
+      if (got > 0) {
+        n += got;
+        taken = at + _tzcnt_u64(_pdep_u64(uint64_t{1} << (got - 1), w.stops));
+      }
+      if (got < r.count) break;
+    }
+    if (last) break;
+    if (runs > ended) {
+      // The last run goes on past the bytes known: in the next window,
+      // from the integer's start, unless the integer is already where the
+      // window starts or the bytes end here.
+      unsigned s = 63 - static_cast<unsigned>(__builtin_clzll(w.take));
+      unsigned resume = s - static_cast<unsigned>(w.signed_runs >> s & 1);
+      if (resume == 0 || !w.full) break;
+      at += resume;
+      continue;
+    }
+    // Every run here taken: on to the next window, unless a bad byte or the
+    // end of the bytes ends the scan.
+    if (w.bad_at < w.limit || !w.full) break;
+    at += w.limit;
+  }
+  p = taken;
+  return n;
+}
+
+}  // namespace
+
+const Kernels kernels_detail::avx512 = {"avx512",    skip_space,    find_space,
+                                        count_lines, find_byte,     common_prefix,
+                                        match_masks, scan<Lanes32>, scan<Lanes64>};
+
+}  // namespace io
+
+IO_TARGET_END
+
+#endif
