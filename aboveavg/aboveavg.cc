@@ -4,9 +4,12 @@
 // length followed by that many values. The mean and the percentage are
 // single-precision values, and their roundings decide the printed digits.
 
+#include <cmath>
 #include <cstdint>
 
 #include "aboveavg/help.h"
+#include "io/ints.h"
+#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 
@@ -16,10 +19,15 @@ namespace {
 constexpr int kMaxLength = 1012;
 
 // Reads the length of the given list: 1 to kMaxLength values.
-int read_length(int64_t list) {
-  int n = io::expect_int(io::in, "list ", list, ": length");
-  if (n < 1) io::fail("list ", list, ": length ", n, " is less than 1");
-  if (n > kMaxLength) io::fail("list ", list, ": length ", n, " is more than ", kMaxLength);
+int read_length(io::Ints& ints, int64_t list) {
+  int n = 0;
+  io::Scan result = ints.next(n);
+  if (result != io::Scan::ok) io::fail_scan(io::in, result, "list ", list, ": length");
+  if (n < 1 || n > kMaxLength) {
+    ints.settle();
+    if (n < 1) io::fail("list ", list, ": length ", n, " is less than 1");
+    io::fail("list ", list, ": length ", n, " is more than ", kMaxLength);
+  }
   return n;
 }
 
@@ -33,17 +41,14 @@ int read_length(int64_t list) {
 //
 // Where the magnitudes add up to less than 2^24, every partial sum is an
 // integer a float holds exactly, so no rounding ever changes it and the
-// float sum is the integer sum: then the integers are added instead, with
-// no chain of conversions from one addition to the next.
-float avg(int* a, int n) {
-  int64_t total = 0;
-  int64_t magnitudes = 0;
-  for (int i = 0; i < n; ++i) {
-    total += a[i];
-    magnitudes += a[i] < 0 ? -static_cast<int64_t>(a[i]) : a[i];
-  }
+// float sum is the integer sum: then the integers are added instead, in
+// vector lanes and in any order, with no chain of conversions from one
+// addition to the next.
+float avg(const int* a, int n) {
+  uint64_t magnitudes = 0;
+  int64_t total = io::kernels().sum_i32(a, n, magnitudes);
   float sum = static_cast<float>(total);
-  if (magnitudes >= int64_t{1} << 24) {
+  if (magnitudes >= uint64_t{1} << 24) {
     sum = 0;
     for (int i = 0; i < n; ++i) sum = static_cast<float>(static_cast<double>(a[i]) + sum);
   }
@@ -55,12 +60,14 @@ namespace {
 // The percentage of a[0 .. n) strictly above `mean`: above / n, times 100,
 // both steps in double, then rounded to single precision.
 float percent_above(const int* a, int n, float mean) {
-  int above = 0;
-  // Compared in double, where both the value and the mean are exact:
-  // converting the value to float could round it onto the mean. Counted
-  // without a branch: which values lie above is a coin toss.
-  double threshold = mean;
-  for (int i = 0; i < n; ++i) above += static_cast<double>(a[i]) > threshold;
+  // An integer lies above the mean exactly when it lies above the mean's
+  // floor, so the values are compared as integers (converting them to
+  // float instead could round one onto the mean).
+  double floor = std::floor(static_cast<double>(mean));
+  size_t above = floor >= INT32_MAX ? 0
+                 : floor < INT32_MIN
+                     ? static_cast<size_t>(n)
+                     : io::kernels().count_greater(a, n, static_cast<int32_t>(floor));
   return static_cast<float>(static_cast<double>(above) / n * 100);
 }
 
@@ -69,11 +76,12 @@ float percent_above(const int* a, int n, float mean) {
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int count = io::read_count(io::in);
-  static int values[kMaxLength];
+  io::Ints ints(io::in);
   for (int64_t list = 1; list <= count; ++list) {
-    int n = read_length(list);
+    int n = read_length(ints, list);
     io::Scan result;
-    size_t got = io::scan_ints(io::in, values, n, result);
+    size_t got;
+    const int32_t* values = ints.view(n, got, result);
     if (got < static_cast<size_t>(n)) {
       io::fail_scan(io::in, result, "list ", list, ": element ", got + 1);
     }

@@ -111,6 +111,30 @@ TEST(Aboveavg, BadInputStopsAfterEarlierAnswers) {
   for (const Case& c : cases) EXPECT_EQ(run("aboveavg", c.input), c.outcome) << c.input;
 }
 
+// A length refused is reported on its own line, although the program has
+// read the integers after it ahead: in the same block, and a block after
+// many lists, on either side of the block's edge.
+TEST(Aboveavg, RefusedLengthIsReportedOnItsLine) {
+  EXPECT_EQ(run("aboveavg", "4\n1 5\n0\n1 5\n1 5\n"),
+            (Outcome{"0.000%\n", "aboveavg: -:3: list 2: length 0 is less than 1\n", 1}));
+  EXPECT_EQ(
+      run("aboveavg", "4\n1 5\n2 1 2\n1013\n1\n2\n3\n"),
+      (Outcome{"0.000%\n50.000%\n", "aboveavg: -:4: list 3: length 1013 is more than 1012\n", 1}));
+  // "1 5\n" is 4 bytes: the 131072-byte block ends near list 32768.
+  for (int lists = 32764; lists <= 32770; ++lists) {
+    std::string input = "99999\n";
+    std::string answers;
+    for (int i = 0; i < lists; ++i) {
+      input += "1 5\n";
+      answers += "0.000%\n";
+    }
+    input += "-7\n1 5\n1 5\n";
+    std::string message = "aboveavg: -:" + std::to_string(lists + 2) + ": list " +
+                          std::to_string(lists + 1) + ": length -7 is less than 1\n";
+    EXPECT_EQ(run("aboveavg", input), (Outcome{answers, message, 1})) << lists;
+  }
+}
+
 // The input stays open: the program must answer each list as it arrives,
 // and end after the last announced one without waiting for more.
 TEST(Aboveavg, EndsAfterTheLastListWithoutReadingOn) {

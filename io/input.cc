@@ -60,6 +60,7 @@ bool Input::refill() {
     if (n < 0) fail_no_position(Message() << reading_ << ": " << std::strerror(error_));
     if (n > 0) {
       end_ = buf_ + n;
+      ++blocks_;
       // Positions follow the bytes: an empty file never becomes the place
       // where the input ended.
       if (file_ != buffered_file_) {

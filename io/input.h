@@ -58,6 +58,9 @@ class Input {
   // Reads the next block once the buffer is used up. False at the end of
   // the input, which stays ended.
   bool refill();
+  // How many blocks have been read: the bytes before begin() stay in the
+  // buffer while this does not change.
+  uint64_t blocks() const { return blocks_; }
 
   // Where the next byte comes from: the name of its file ("-" for standard
   // input) and its line, from 1. At the end of the input, the last line of
@@ -86,6 +89,7 @@ class Input {
   char* pos_ = buf_;
   char* end_ = buf_;
   bool ended_ = false;
+  uint64_t blocks_ = 0;
   char buf_[kSize + kSlack] = {};
 };
 

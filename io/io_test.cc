@@ -1,7 +1,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -197,6 +199,48 @@ TEST(Output, FixedMatchesPrintf) {
       snprintf(expected, sizeof expected, "%.*f", precision, v);
       EXPECT_EQ(written([&](io::Output& out) { out.fixed(v, precision); }), expected) << v;
     }
+  }
+}
+
+// Every percentage aboveavg can print (a count of n, as a float), values
+// exactly halfway between two outputs, the smallest and the largest
+// magnitudes of the quick path and just past them, at every precision.
+TEST(Output, FixedMatchesPrintfAtEveryPrecision) {
+  std::vector<double> values = {
+      0x1p-1074,    0x1p-60,      0.0005,    0.00049999999999999996, 0.0015, 4294967295.9999995,
+      4294967296.0, 4294967296.5, 1e15 + 0.5};
+  std::vector<double> percentages;
+  for (int n = 1; n <= 1012; ++n) {
+    for (int above = 0; above <= n; ++above) {
+      percentages.push_back(static_cast<float>(static_cast<double>(above) / n * 100));
+    }
+  }
+  for (int k = 1; k <= 40; ++k) values.push_back(std::ldexp(3.0, -k));  // ...5 exactly
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 90)));
+  }
+  size_t count = values.size();
+  for (size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  for (int precision = 0; precision <= 10; ++precision) {
+    if (precision == 3) values.insert(values.end(), percentages.begin(), percentages.end());
+    std::string expected, got;
+    for (double v : values) {
+      char text[400];
+      snprintf(text, sizeof text, "%.*f ", precision, v);
+      expected += text;
+    }
+    got = written([&](io::Output& out) {
+      for (double v : values) {
+        out.fixed(v, precision);
+        out.put(' ');
+      }
+    });
+    if (precision == 3) values.resize(2 * count);
+    ASSERT_EQ(got.size(), expected.size()) << precision;
+    EXPECT_TRUE(got == expected) << "precision " << precision << ", first difference at "
+                                 << std::mismatch(got.begin(), got.end(), expected.begin()).first -
+                                        got.begin();
   }
 }
 

@@ -48,6 +48,12 @@ struct Kernels {
   // directly followed by 1 to 20 digits; the value is taken modulo 2^64,
   // and a minus negates modulo 2^64.
   size_t (*scan_u64)(const char*& p, const char* end, uint64_t* out, size_t max);
+
+  // The sum of v[0 .. n), and in `magnitudes` the sum of their absolute
+  // values (n below 2^32, so neither overflows).
+  int64_t (*sum_i32)(const int32_t* v, size_t n, uint64_t& magnitudes);
+  // How many of v[0 .. n) are greater than t.
+  size_t (*count_greater)(const int32_t* v, size_t n, int32_t t);
 };
 
 // The set of each instruction set. The vector sets are only to be called

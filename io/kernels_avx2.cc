@@ -140,6 +140,40 @@ struct Window {
   }
 };
 
+int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
+  __m256i sums = _mm256_setzero_si256(), sizes = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i));
+    sums = _mm256_add_epi64(sums, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(x)));
+    sums = _mm256_add_epi64(sums, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(x, 1)));
+    // |x| as an unsigned 32-bit value: 2^31 for the most negative.
+    __m256i size = _mm256_abs_epi32(x);
+    sizes = _mm256_add_epi64(sizes, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(size)));
+    sizes = _mm256_add_epi64(sizes, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(size, 1)));
+  }
+  uint64_t rest_sizes;
+  int64_t sum = kernels_detail::scalar.sum_i32(v + i, n - i, rest_sizes);
+  alignas(32) uint64_t lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 4), sizes);
+  magnitudes = rest_sizes + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+  return static_cast<int64_t>(static_cast<uint64_t>(sum) + lanes[0] + lanes[1] + lanes[2] +
+                              lanes[3]);
+}
+
+size_t count_greater(const int32_t* v, size_t n, int32_t t) {
+  const __m256i threshold = _mm256_set1_epi32(t);
+  size_t count = 0;
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i));
+    count +=
+        _mm_popcnt_u32(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(x, threshold))));
+  }
+  return count + kernels_detail::scalar.count_greater(v + i, n - i, t);
+}
+
 }  // namespace
 
 const Kernels kernels_detail::avx2 = {"avx2",
@@ -150,7 +184,9 @@ const Kernels kernels_detail::avx2 = {"avx2",
                                       common_prefix,
                                       match_masks,
                                       scan_windows<Window, I32>,
-                                      scan_windows<Window, U64>};
+                                      scan_windows<Window, U64>,
+                                      sum_i32,
+                                      count_greater};
 
 }  // namespace io
 

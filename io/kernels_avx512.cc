@@ -8,6 +8,7 @@
 // some masked intrinsics (the undefined vector they start from).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include <immintrin.h>
@@ -354,11 +355,39 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
   return n;
 }
 
+// ---- Lists of integers ----
+
+int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
+  V sums = _mm512_setzero_si512(), sizes = _mm512_setzero_si512();
+  for (size_t i = 0; i < n; i += 16) {
+    __m512i x = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(part(n - i)), v + i);
+    sums = _mm512_add_epi64(sums, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(x)));
+    sums = _mm512_add_epi64(sums, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(x, 1)));
+    // |x| as an unsigned 32-bit value: 2^31 for the most negative.
+    V size = _mm512_abs_epi32(x);
+    sizes = _mm512_add_epi64(sizes, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(size)));
+    sizes = _mm512_add_epi64(sizes, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(size, 1)));
+  }
+  magnitudes = _mm512_reduce_add_epi64(sizes);
+  return _mm512_reduce_add_epi64(sums);
+}
+
+size_t count_greater(const int32_t* v, size_t n, int32_t t) {
+  const V threshold = _mm512_set1_epi32(t);
+  size_t count = 0;
+  for (size_t i = 0; i < n; i += 16) {
+    __mmask16 there = static_cast<__mmask16>(part(n - i));
+    count += _mm_popcnt_u32(
+        _mm512_mask_cmpgt_epi32_mask(there, _mm512_maskz_loadu_epi32(there, v + i), threshold));
+  }
+  return count;
+}
+
 }  // namespace
 
-const Kernels kernels_detail::avx512 = {"avx512",    skip_space,    find_space,
-                                        count_lines, find_byte,     common_prefix,
-                                        match_masks, scan<Lanes32>, scan<Lanes64>};
+const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,   count_lines,
+                                        find_byte,     common_prefix, match_masks,  scan<Lanes32>,
+                                        scan<Lanes64>, sum_i32,       count_greater};
 
 }  // namespace io
 

@@ -97,10 +97,26 @@ size_t scan_u64(const char*& p, const char* end, uint64_t* out, size_t max) {
       });
 }
 
+int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
+  int64_t sum = 0;
+  magnitudes = 0;
+  for (size_t i = 0; i < n; ++i) {
+    sum += v[i];
+    magnitudes += v[i] < 0 ? -static_cast<int64_t>(v[i]) : v[i];
+  }
+  return sum;
+}
+
+size_t count_greater(const int32_t* v, size_t n, int32_t t) {
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) count += v[i] > t;
+  return count;
+}
+
 }  // namespace
 
-const Kernels kernels_detail::scalar = {"scalar",    skip_space, find_space,
-                                        count_lines, find_byte,  common_prefix,
-                                        match_masks, scan_i32,   scan_u64};
+const Kernels kernels_detail::scalar = {"scalar",  skip_space,    find_space,   count_lines,
+                                        find_byte, common_prefix, match_masks,  scan_i32,
+                                        scan_u64,  sum_i32,       count_greater};
 
 }  // namespace io

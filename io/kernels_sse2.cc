@@ -125,6 +125,46 @@ struct Window {
   }
 };
 
+int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
+  __m128i sums = _mm_setzero_si128(), sizes = _mm_setzero_si128();
+  size_t i = 0;
+  for (; n - i >= 4; i += 4) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+    __m128i sign = _mm_srai_epi32(x, 31);
+    sums = _mm_add_epi64(sums,
+                         _mm_add_epi64(_mm_unpacklo_epi32(x, sign), _mm_unpackhi_epi32(x, sign)));
+    // |x| as an unsigned 32-bit value: 2^31 for the most negative.
+    __m128i size = _mm_sub_epi32(_mm_xor_si128(x, sign), sign);
+    sizes = _mm_add_epi64(sizes, _mm_add_epi64(_mm_unpacklo_epi32(size, _mm_setzero_si128()),
+                                               _mm_unpackhi_epi32(size, _mm_setzero_si128())));
+  }
+  uint64_t rest_sizes;
+  int64_t sum = kernels_detail::scalar.sum_i32(v + i, n - i, rest_sizes);
+  alignas(16) uint64_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 2), sizes);
+  magnitudes = rest_sizes + lanes[2] + lanes[3];
+  return static_cast<int64_t>(static_cast<uint64_t>(sum) + lanes[0] + lanes[1]);
+}
+
+size_t count_greater(const int32_t* v, size_t n, int32_t t) {
+  const __m128i threshold = _mm_set1_epi32(t);
+  size_t count = 0;
+  size_t i = 0;
+  while (n - i >= 4) {
+    // Lanes count up to 2^30 steps at a time: they never wrap.
+    __m128i counts = _mm_setzero_si128();
+    for (size_t steps = 0; steps < (size_t{1} << 30) && n - i >= 4; ++steps, i += 4) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+      counts = _mm_sub_epi32(counts, _mm_cmpgt_epi32(x, threshold));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    count += size_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  }
+  return count + kernels_detail::scalar.count_greater(v + i, n - i, t);
+}
+
 }  // namespace
 
 const Kernels kernels_detail::sse2 = {"sse2",
@@ -135,7 +175,9 @@ const Kernels kernels_detail::sse2 = {"sse2",
                                       common_prefix,
                                       match_masks,
                                       scan_windows<Window, I32>,
-                                      scan_windows<Window, U64>};
+                                      scan_windows<Window, U64>,
+                                      sum_i32,
+                                      count_greater};
 
 }  // namespace io
 

@@ -270,4 +270,43 @@ TEST(Kernels, CountLinesOverLongRuns) {
   }
 }
 
+// Sums and counts of lists of every length up to a few vectors, with the
+// extreme values, agree with the scalar set.
+TEST(Kernels, SumsAndCountsOfLists) {
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  std::mt19937_64 rng(5);
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  for (size_t n = 0; n <= 70; ++n) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<int32_t> v(n + 1);
+      for (int32_t& x : v) {
+        x = round % 3 == 0   ? extremes[rng() % std::size(extremes)]
+            : round % 3 == 1 ? static_cast<int32_t>(rng() % 7) - 3
+                             : static_cast<int32_t>(rng());
+      }
+      v[n] = INT32_MIN;  // past the end: must not be counted
+      uint64_t want_magnitudes = 0;
+      int64_t want_sum = scalar.sum_i32(v.data(), n, want_magnitudes);
+      int64_t sum = 0;
+      uint64_t magnitudes = 0;
+      for (size_t i = 0; i < n; ++i) {
+        sum += v[i];
+        magnitudes += v[i] < 0 ? 0 - static_cast<uint64_t>(int64_t{v[i]}) : uint64_t(v[i]);
+      }
+      ASSERT_EQ(want_sum, sum);
+      ASSERT_EQ(want_magnitudes, magnitudes);
+      for (const io::Kernels* set : sets()) {
+        SCOPED_TRACE(set->name);
+        uint64_t got_magnitudes = 0;
+        EXPECT_EQ(set->sum_i32(v.data(), n, got_magnitudes), sum);
+        EXPECT_EQ(got_magnitudes, magnitudes);
+        for (int32_t t : {INT32_MIN, -1, 0, 1, INT32_MAX, n ? v[rng() % n] : 0}) {
+          size_t count = std::count_if(v.begin(), v.begin() + n, [t](int32_t x) { return x > t; });
+          EXPECT_EQ(set->count_greater(v.data(), n, t), count) << t;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,42 @@ void Output::write_through(std::string_view bytes) {
   len_ += bytes.size();
 }
 
+namespace {
+
+constexpr uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The magnitude of `value` times 10^precision, rounded to nearest, ties to
+// even, on its exact binary value: value = m * 2^e, so the product is
+// m * 10^precision / 2^-e, rounded by its remainder. For magnitudes below
+// 2^32 and precisions up to 9 (the result then stays below 2^62), which
+// covers the percentages of aboveavg; false for the rest.
+bool scaled(double value, int precision, uint64_t& out) {
+  uint64_t bits = std::bit_cast<uint64_t>(value) & ~(uint64_t{1} << 63);
+  int exponent = static_cast<int>(bits >> 52);  // biased: 1023 is 2^0
+  if (exponent >= 1023 + 32 || precision > 9) return false;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (exponent != 0) {
+    mantissa |= uint64_t{1} << 52;
+  } else {
+    exponent = 1;  // subnormal
+  }
+  int shift = 1075 - exponent;  // value = mantissa / 2^shift, shift > 20
+  __extension__ using U128 = unsigned __int128;
+  U128 product = U128{mantissa} * kPowersOf10[precision];
+  if (shift >= 120) {
+    out = 0;  // below 2^-67 even times 10^9: nearer 0 than anything else
+    return true;
+  }
+  U128 whole = product >> shift;
+  U128 rest = product - (whole << shift);
+  U128 half = U128{1} << (shift - 1);
+  out = static_cast<uint64_t>(whole + (rest > half || (rest == half && (whole & 1))));
+  return true;
+}
+
+}  // namespace
+
 void Output::fixed(double value, int precision) {
   // A whole number prints as its integer digits; as an integer it is
   // quicker to format. Minus zero keeps its sign the general way.
@@ -31,6 +68,23 @@ void Output::fixed(double value, int precision) {
       value == static_cast<double>(static_cast<int64_t>(value)) &&
       !(value == 0 && std::signbit(value))) {
     integer(static_cast<int64_t>(value));
+    return;
+  }
+  uint64_t digits;
+  if (precision > 0 && scaled(value, precision, digits)) {
+    // The sign stays on a value that rounds to zero, as printf keeps it.
+    room(kIntegerRoom + 12);
+    char* p = buf_ + len_;
+    if (std::signbit(value)) *p++ = '-';
+    uint32_t scale = kPowersOf10[precision];
+    p = decimal::digits(p, digits / scale);
+    *p++ = '.';
+    // The fraction's digits with their leading zeros: scale + fraction has
+    // exactly precision + 1 digits, the first of them a 1.
+    char fraction[16];
+    decimal::digits(fraction, uint64_t{scale} + digits % scale);
+    std::memcpy(p, fraction + 1, precision);
+    len_ = p + precision - buf_;
     return;
   }
   // A double has at most 309 integer digits.

@@ -3,8 +3,10 @@
 // put the sequence in ascending order. Reads sequences until the input ends
 // where the next one would begin.
 
+#include <algorithm>
 #include <cstdint>
 
+#include "io/ints.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "swapcount/bubble.h"
@@ -14,12 +16,13 @@ namespace {
 
 // Reads the length of the given sequence into n; false when the input ends
 // before it.
-bool read_length(uint64_t sequence, int& n) {
-  io::Scan result = io::scan_int(io::in, n);
+bool read_length(io::Ints& ints, uint64_t sequence, int& n) {
+  io::Scan result = ints.next(n);
   if (result == io::Scan::end) return false;
   if (result != io::Scan::ok) io::fail_scan(io::in, result, "sequence ", sequence, ": length");
-  if (n < 0) io::fail("sequence ", sequence, ": length ", n, " is negative");
-  if (n > kMaxLength) {
+  if (n < 0 || n > kMaxLength) {
+    ints.settle();
+    if (n < 0) io::fail("sequence ", sequence, ": length ", n, " is negative");
     io::fail("sequence ", sequence, ": length ", n, " is more than ", kMaxLength);
   }
   return true;
@@ -29,14 +32,18 @@ bool read_length(uint64_t sequence, int& n) {
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  static int elements[kMaxLength];
+  io::Ints ints(io::in);
+  int elements[kMaxLength];
   int n = 0;
-  for (uint64_t sequence = 1; read_length(sequence, n); ++sequence) {
+  for (uint64_t sequence = 1; read_length(ints, sequence, n); ++sequence) {
     io::Scan result;
-    size_t got = io::scan_ints(io::in, elements, n, result);
+    size_t got;
+    const int32_t* read = ints.view(n, got, result);
     if (got < static_cast<size_t>(n)) {
       io::fail_scan(io::in, result, "sequence ", sequence, ": element ", got + 1);
     }
+    // The count sorts its copy.
+    std::copy(read, read + n, elements);
     io::out.write("Minimum exchange operations : ");
     io::out.integer(bubble(elements, n));
     io::out.put('\n');

@@ -148,6 +148,27 @@ TEST(Swapcount, BadInputStopsAfterEarlierAnswers) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(run("swapcount", inputs[i]), want[i]) << inputs[i];
 }
 
+// A length refused is reported on its own line, although the program has
+// read the integers after it ahead: in the same block, and a block after
+// many sequences, on either side of the block's edge.
+TEST(Swapcount, RefusedLengthIsReportedOnItsLine) {
+  EXPECT_EQ(run("swapcount", "1 5\n-1\n1 5\n1 5\n"),
+            (Outcome{answer(0), "swapcount: -:2: sequence 2: length -1 is negative\n", 1}));
+  // "1 5\n" is 4 bytes: the 131072-byte block ends near sequence 32768.
+  for (int sequences = 32764; sequences <= 32770; ++sequences) {
+    std::string input;
+    std::string answers;
+    for (int i = 0; i < sequences; ++i) {
+      input += "1 5\n";
+      answers += answer(0);
+    }
+    input += "2000\n1 5\n1 5\n";
+    std::string message = "swapcount: -:" + std::to_string(sequences + 1) + ": sequence " +
+                          std::to_string(sequences + 1) + ": length 2000 is more than 1012\n";
+    EXPECT_EQ(run("swapcount", input), (Outcome{answers, message, 1})) << sequences;
+  }
+}
+
 TEST(Swapcount, AnswersEachSequenceAsItArrives) {
   Session swapcount("swapcount");
   swapcount.send("3 3 2 1\n");
