@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   intstream::Writer out(io::out);
   constexpr size_t kBatch = 128;  // pairs taken from the buffer at once
   uint64_t values[2 * kBatch];
+  uint64_t totals[kBatch];
   for (uint64_t number = 1;;) {
     const char* start = io::in.begin();
     size_t pairs = in.take(values, 2 * kBatch, 2) / 2;
@@ -46,20 +47,23 @@ int main(int argc, char** argv) {
       out.write(trade_total(n, k, number++));
       continue;
     }
-    for (size_t i = 0; i < pairs; ++i, ++number) {
+    for (size_t i = 0; i < pairs; ++i) {
       // The signed values are the 64 bits as two's complement.
       auto n = static_cast<int64_t>(values[2 * i]);
       auto k = static_cast<int64_t>(values[2 * i + 1]);
       int64_t total = 0;
       if (barter::trade_total(n, k, total) != barter::Trade::ok) {
-        // Reported where the pair ends: the block is still the one it was
-        // taken from.
+        // Reported after the totals before it, where the pair ends: the
+        // block is still the one it was taken from.
+        out.write(totals, i, true);
         io::in.advance(start);
         in.take(values, 2 * (i + 1), 2);
-        trade_total(n, k, number);
+        trade_total(n, k, number + i);
       }
-      out.write(total);
+      totals[i] = static_cast<uint64_t>(total);
     }
+    out.write(totals, pairs, true);
+    number += pairs;
   }
   return io::finish();
 }

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   intstream::Writer out(io::out);
   uint64_t n[256];
   while (size_t got = in.read(n, 256)) {
-    for (size_t i = 0; i < got; ++i) out.write(cube_sum(n[i]));
+    for (size_t i = 0; i < got; ++i) n[i] = cube_sum(n[i]);
+    out.write(n, got, false);
   }
   return io::finish();
 }

@@ -31,6 +31,26 @@ size_t Reader::take(uint64_t* values, size_t max, size_t group) {
   return io::take_in_groups(in_, io::kernels().scan_u64, values, max, group);
 }
 
+void Writer::write(const uint64_t* values, size_t n, bool as_signed) {
+  if (out_.line_buffered()) {
+    for (size_t i = 0; i < n; ++i) {
+      if (as_signed) {
+        write(static_cast<int64_t>(values[i]));
+      } else {
+        write(values[i]);
+      }
+    }
+    return;
+  }
+  // A batch of lines written in place.
+  constexpr size_t kBatch = io::Output::kSize / io::kDecimalLineRoom / 2;
+  for (size_t i = 0; i < n; i += kBatch) {
+    size_t batch = n - i < kBatch ? n - i : kBatch;
+    char* to = out_.reserve(batch * io::kDecimalLineRoom + io::kDecimalSlack);
+    out_.commit(io::kernels().decimal_lines(to, values + i, batch, as_signed));
+  }
+}
+
 bool Reader::read_bits(uint64_t& bits) {
   if (failed_) return false;
   int c = io::skip_space(in_);

@@ -54,6 +54,8 @@ class Writer {
 
   void write(int64_t value) { line(value); }
   void write(uint64_t value) { line(value); }
+  // Writes values[0 .. n), taken as signed (two's complement) or not.
+  void write(const uint64_t* values, size_t n, bool as_signed);
 
  private:
   template <class Int>

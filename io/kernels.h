@@ -54,7 +54,16 @@ struct Kernels {
   int64_t (*sum_i32)(const int32_t* v, size_t n, uint64_t& magnitudes);
   // How many of v[0 .. n) are greater than t.
   size_t (*count_greater)(const int32_t* v, size_t n, int32_t t);
+
+  // Writes each of v[0 .. n) in decimal and a line feed at `to`, as
+  // two's-complement values with a minus before the negative ones when
+  // `as_signed`; returns the end. Needs room for kDecimalLineRoom bytes a
+  // value, and kDecimalSlack more.
+  char* (*decimal_lines)(char* to, const uint64_t* v, size_t n, bool as_signed);
 };
+
+constexpr size_t kDecimalLineRoom = 22;
+constexpr size_t kDecimalSlack = 32;
 
 // The set of each instruction set. The vector sets are only to be called
 // where supported() says the processor runs them.
@@ -71,6 +80,9 @@ inline const Kernels& kernels() {
 }
 
 namespace kernels_detail {
+// The scalar decimal_lines, which the SSE2 and AVX2 sets use as well.
+char* portable_decimal_lines(char* to, const uint64_t* v, size_t n, bool as_signed);
+
 extern const Kernels scalar;
 #if defined(__x86_64__)
 extern const Kernels sse2;

@@ -383,11 +383,82 @@ size_t count_greater(const int32_t* v, size_t n, int32_t t) {
   return count;
 }
 
+// ---- Decimal digits ----
+//
+// A value is cut into its leading digits (below 10^16 ... 2^64: at most
+// 1844, from a table) and two halves of eight digits. The eight digits of
+// a half come out in the eight lanes of one vector with the 52-bit
+// multiplies of IFMA: for x below 10^8 and c = ceil(2^52 / 10^k), the low
+// 52 bits of x * c are the fraction of x / 10^k in fixed point (too small
+// by under x / 2^52, which never reaches a digit's worth), and the high
+// bits of ten times that fraction are the digit of 10^(k-1). The leading
+// digit of the half takes the high bits of x * c directly: floor(x / 10^7).
+
+// The digits of 0 to 1844 as four bytes (values 0 to 9, not yet ASCII).
+constexpr std::array<uint32_t, 1845> leading_digits() {
+  std::array<uint32_t, 1845> table{};
+  for (uint32_t v = 0; v < table.size(); ++v) {
+    table[v] = v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 1845> kLeadingDigits = leading_digits();
+
+// ceil(2^52 / 10^(8 - lane)), and 10^7 again for lane 0.
+alignas(64) constexpr uint64_t kFractions[8] = {450359963,      450359963,      4503599628,
+                                                45035996274,    450359962738,   4503599627371,
+                                                45035996273705, 450359962737050};
+
+// The eight digits of each x below 10^8, one in the low byte of each lane,
+// the first digit in lane 0.
+V eight_digits(uint64_t x) {
+  const V fractions = _mm512_load_si512(kFractions);
+  const V v = _mm512_set1_epi64(static_cast<int64_t>(x));
+  const V first = _mm512_maskz_madd52hi_epu64(1, _mm512_setzero_si512(), v, fractions);
+  const V low = _mm512_madd52lo_epu64(_mm512_setzero_si512(), v, fractions);
+  return _mm512_mask_madd52hi_epu64(first, 0xFE, low, _mm512_set1_epi64(10));
+}
+
+// Bytes 4 to 19 of the twenty digits: the low bytes of the lanes of two
+// vectors of eight digits; 0 to 3 are left for the leading digits.
+alignas(64) constexpr std::array<int8_t, 64> kHalves = [] {
+  std::array<int8_t, 64> bytes{};
+  for (int i = 0; i < 16; ++i) bytes[4 + i] = static_cast<int8_t>(8 * i);  // 0 .. 56, 64 .. 120
+  return bytes;
+}();
+
+char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) {
+  const V halves = _mm512_load_si512(kHalves.data());
+  const V iota = _mm512_load_si512(kIota.data());
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t v = values[i];
+    bool negative = as_signed && static_cast<int64_t>(v) < 0;
+    *to = '-';
+    to += negative;
+    if (negative) v = 0 - v;  // the magnitude, 2^63 included
+    uint64_t leading = v / 10000000000000000;
+    uint64_t rest = v % 10000000000000000;
+    V digits = _mm512_permutex2var_epi8(eight_digits(rest / 100000000), halves,
+                                        eight_digits(rest % 100000000));
+    digits = _mm512_mask_set1_epi32(digits, 1, static_cast<int>(kLeadingDigits[leading]));
+    // Leading zeros dropped: the first digit that is not 0, or the last.
+    unsigned zeros = _tzcnt_u32(_mm512_cmpneq_epi8_mask(digits, _mm512_setzero_si512()) | 1u << 19);
+    V text = _mm512_add_epi8(
+        _mm512_permutexvar_epi8(_mm512_add_epi8(iota, _mm512_set1_epi8(static_cast<char>(zeros))),
+                                digits),
+        _mm512_set1_epi8('0'));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm512_castsi512_si256(text));
+    to += 20 - zeros;
+    *to++ = '\n';
+  }
+  return to;
+}
+
 }  // namespace
 
-const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,   count_lines,
-                                        find_byte,     common_prefix, match_masks,  scan<Lanes32>,
-                                        scan<Lanes64>, sum_i32,       count_greater};
+const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,    count_lines,
+                                        find_byte,     common_prefix, match_masks,   scan<Lanes32>,
+                                        scan<Lanes64>, sum_i32,       count_greater, decimal_lines};
 
 }  // namespace io
 

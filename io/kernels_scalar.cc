@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "io/decimal.h"
 #include "io/digits.h"
 #include "io/kernels.h"
 
@@ -115,8 +116,18 @@ size_t count_greater(const int32_t* v, size_t n, int32_t t) {
 
 }  // namespace
 
-const Kernels kernels_detail::scalar = {"scalar",  skip_space,    find_space,   count_lines,
-                                        find_byte, common_prefix, match_masks,  scan_i32,
-                                        scan_u64,  sum_i32,       count_greater};
+char* kernels_detail::portable_decimal_lines(char* to, const uint64_t* v, size_t n,
+                                             bool as_signed) {
+  for (size_t i = 0; i < n; ++i) {
+    to = as_signed ? decimal::digits(to, static_cast<int64_t>(v[i])) : decimal::digits(to, v[i]);
+    *to++ = '\n';
+  }
+  return to;
+}
+
+const Kernels kernels_detail::scalar = {
+    "scalar",  skip_space,    find_space,    count_lines,
+    find_byte, common_prefix, match_masks,   scan_i32,
+    scan_u64,  sum_i32,       count_greater, kernels_detail::portable_decimal_lines};
 
 }  // namespace io

@@ -177,7 +177,8 @@ const Kernels kernels_detail::sse2 = {"sse2",
                                       scan_windows<Window, I32>,
                                       scan_windows<Window, U64>,
                                       sum_i32,
-                                      count_greater};
+                                      count_greater,
+                                      kernels_detail::portable_decimal_lines};
 
 }  // namespace io
 

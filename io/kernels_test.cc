@@ -1,6 +1,7 @@
 #include "io/kernels.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -305,6 +306,42 @@ TEST(Kernels, SumsAndCountsOfLists) {
           EXPECT_EQ(set->count_greater(v.data(), n, t), count) << t;
         }
       }
+    }
+  }
+}
+
+// Decimal lines of every power of ten and its neighbours, the extremes and
+// random values of every length, signed and not: the same bytes as the
+// scalar set, and as std::to_chars.
+TEST(Kernels, DecimalLines) {
+  std::vector<uint64_t> values = {0, 1, 9, UINT64_MAX, uint64_t{1} << 63, (uint64_t{1} << 63) - 1};
+  uint64_t power = 1;
+  for (int i = 0; i < 20; ++i, power *= 10) {
+    for (uint64_t d : {uint64_t{0} - 1, uint64_t{0}, uint64_t{1}}) {
+      values.push_back(power + d);
+      values.push_back(0 - (power + d));
+    }
+  }
+  std::mt19937_64 rng(17);
+  for (int i = 0; i < 20000; ++i) values.push_back(rng() >> (rng() % 64));
+  for (bool as_signed : {false, true}) {
+    std::string expected;
+    for (uint64_t v : values) {
+      char digits[24];
+      char* end = as_signed ? std::to_chars(digits, digits + 24, static_cast<int64_t>(v)).ptr
+                            : std::to_chars(digits, digits + 24, v).ptr;
+      expected.append(digits, end) += '\n';
+    }
+    for (const io::Kernels* set : sets()) {
+      // In batches of every size up to 40, ending anywhere in the buffer.
+      std::string got;
+      for (size_t i = 0, batch = 1; i < values.size(); i += batch, batch = batch % 40 + 1) {
+        size_t n = std::min(batch, values.size() - i);
+        std::string buffer(n * io::kDecimalLineRoom + io::kDecimalSlack, '?');
+        char* end = set->decimal_lines(buffer.data(), values.data() + i, n, as_signed);
+        got.append(buffer.data(), end);
+      }
+      EXPECT_TRUE(got == expected) << set->name << (as_signed ? " signed" : " unsigned");
     }
   }
 }

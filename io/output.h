@@ -61,6 +61,7 @@ class Output {
     if (line_buffered_) flush();
   }
   void set_line_buffered(bool on) { line_buffered_ = on; }
+  bool line_buffered() const { return line_buffered_; }
 
  private:
   void write_through(std::string_view bytes);
