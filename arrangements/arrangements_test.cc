@@ -191,6 +191,10 @@ TEST(Arrangements, BadInputStopsAfterEarlierAnswers) {
        "arrangements: -:1: word 2: longer than 31 bytes\n", 1},
       {"Data set 1: 2\n", "arrangements: -:1: word 2: contains a zero byte\n", 1},
       {"", "arrangements: -:1: word 1: contains a zero byte\n", 1},
+      // Among words that follow, on the line of the word.
+      {"Data set 1: 2\nData set 2: 6\n", "arrangements: -:4: word 3: contains a zero byte\n", 1},
+      {"Data set 1: 2\n", "arrangements: -:3: word 2: longer than 31 bytes\n", 1},
+      {"Data set 1: 2\n", "arrangements: -:3: word 2: longer than 31 bytes\n", 1},
   };
   const std::string inputs[] = {
       "x ab",
@@ -201,8 +205,11 @@ TEST(Arrangements, BadInputStopsAfterEarlierAnswers) {
       "3 " + longest + " " + too_long + " ab",
       "2 ab a\0b"s,
       "1 \0\n"s,
+      "6\nab\nabc\na\0b\nx\ny\nz\n"s,
+      "5\nab\n" + too_long + "\nab\n\0\nab\n",
+      "5\nab\n" + too_long + "\0\nab\nab\n",
   };
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(run("arrangements", inputs[i]), cases[i]) << inputs[i];
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(run("arrangements", inputs[i]), cases[i]) << inputs[i];
 }
 
 TEST(Arrangements, AnswersEachWordAsItArrivesAndStopsAfterTheLast) {

@@ -21,6 +21,13 @@ struct Kernels {
   const char* (*skip_space)(const char* p, const char* end);
   // The first whitespace byte of [p, end), or end.
   const char* (*find_space)(const char* p, const char* end);
+  // The words of [p, end) that end before end (whitespace follows them
+  // there), up to `max`: word i runs from p + starts[i] to p + ends[i]
+  // (offsets from p as it was). Moves p to the end of the last word taken
+  // (or leaves it, if none) and returns how many were taken. The arrays
+  // need room for max + kWordSlack entries, which may be written.
+  size_t (*take_words)(const char*& p, const char* end, uint32_t* starts, uint32_t* ends,
+                       size_t max);
   // The number of line feeds in [p, end).
   size_t (*count_lines)(const char* p, const char* end);
 
@@ -62,6 +69,7 @@ struct Kernels {
   char* (*decimal_lines)(char* to, const uint64_t* v, size_t n, bool as_signed);
 };
 
+constexpr size_t kWordSlack = 64;
 constexpr size_t kDecimalLineRoom = 22;
 constexpr size_t kDecimalSlack = 32;
 
@@ -80,6 +88,25 @@ inline const Kernels& kernels() {
 }
 
 namespace kernels_detail {
+// take_words from a set's skip_space and find_space, a word at a time.
+template <const char* (*skip)(const char*, const char*),
+          const char* (*find)(const char*, const char*)>
+size_t word_steps(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
+  const char* from = p;
+  const char* at = p;
+  size_t n = 0;
+  while (n < max) {
+    const char* word = skip(at, end);
+    const char* word_end = find(word, end);
+    if (word_end == end) break;
+    starts[n] = static_cast<uint32_t>(word - from);
+    ends[n++] = static_cast<uint32_t>(word_end - from);
+    at = word_end;
+  }
+  if (n > 0) p = from + ends[n - 1];
+  return n;
+}
+
 // The scalar decimal_lines, which the SSE2 and AVX2 sets use as well.
 char* portable_decimal_lines(char* to, const uint64_t* v, size_t n, bool as_signed);
 

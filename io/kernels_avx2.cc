@@ -179,6 +179,7 @@ size_t count_greater(const int32_t* v, size_t n, int32_t t) {
 const Kernels kernels_detail::avx2 = {"avx2",
                                       skip_space,
                                       find_space,
+                                      kernels_detail::word_steps<skip_space, find_space>,
                                       count_lines,
                                       find_byte,
                                       common_prefix,

@@ -4,15 +4,6 @@
 
 #if defined(__x86_64__)
 
-// GCC 12 warns of an uninitialized variable inside its own headers for
-// some masked intrinsics (the undefined vector they start from).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
-#include <immintrin.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +11,7 @@
 #include "io/digits.h"
 #include "io/isa.h"
 #include "io/kernels.h"
+#include "io/simd.h"
 
 // Everything defined from here on may use the instructions of
 // IO_TARGET_AVX512; it is only called once start-up has found them all.
@@ -47,6 +39,24 @@ __mmask64 part(size_t n) {
   return n >= 64 ? ~__mmask64{0} : _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
 }
 
+// Byte i of lane_numbers<width> is i / width, the lane it is in; byte i
+// of lane_offsets<width> is i % width - width, its place counted back from
+// the lane's end.
+template <unsigned width, bool numbers>
+constexpr std::array<int8_t, 64> lane_bytes() {
+  std::array<int8_t, 64> bytes{};
+  for (unsigned i = 0; i < 64; ++i) {
+    bytes[i] = static_cast<int8_t>(numbers ? i / width
+                                           : static_cast<int>(i % width) - static_cast<int>(width));
+  }
+  return bytes;
+}
+template <unsigned width>
+alignas(64) constexpr std::array<int8_t, 64> lane_numbers = lane_bytes<width, true>();
+template <unsigned width>
+alignas(64) constexpr std::array<int8_t, 64> lane_offsets = lane_bytes<width, false>();
+alignas(64) constexpr std::array<int8_t, 64> kIota = lane_bytes<1, true>();
+
 const char* skip_space(const char* p, const char* end) {
   for (; end - p >= 64; p += 64) {
     uint64_t other = ~space_mask(load(p));
@@ -65,6 +75,43 @@ const char* find_space(const char* p, const char* end) {
   size_t n = static_cast<size_t>(end - p);
   uint64_t space = space_mask(_mm512_maskz_loadu_epi8(part(n), p)) & part(n);
   return space ? p + _tzcnt_u64(space) : end;
+}
+
+// Word starts and ends from the whitespace masks of whole windows, their
+// positions packed in order with vpcompressb and widened to offsets.
+size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
+  const V iota = _mm512_load_si512(kIota.data());
+  const char* from = p;
+  size_t begun = 0, ended = 0;
+  uint64_t in_word = 0;  // 1 when the byte before the window belongs to a word
+  for (const char* at = p; at < end && ended < max; at += 64) {
+    __mmask64 there = part(static_cast<size_t>(end - at));
+    uint64_t space = space_mask(_mm512_maskz_loadu_epi8(there, at)) & there;
+    uint64_t word = ~space & there;
+    uint64_t before = word << 1 | in_word;
+    in_word = word >> 63;
+    uint64_t first = word & ~before;  // where words begin
+    uint64_t after = space & before;  // the whitespace right after a word
+    const V offset = _mm512_set1_epi32(static_cast<int>(at - from));
+    auto store = [&](uint64_t mask, uint32_t* to) {
+      if (!mask) return;
+      const V packed = _mm512_maskz_compress_epi8(mask, iota);
+      _mm512_storeu_si512(
+          to, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), offset));
+      if (_mm_popcnt_u64(mask) > 16) {
+        _mm512_storeu_si512(
+            to + 16,
+            _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 1)), offset));
+      }
+    };
+    store(first, starts + begun);
+    store(after, ends + ended);
+    begun += _mm_popcnt_u64(first);
+    ended += _mm_popcnt_u64(after);
+  }
+  size_t n = ended < max ? ended : max;
+  if (n > 0) p = from + ends[n - 1];
+  return n;
 }
 
 size_t count_lines(const char* p, const char* end) {
@@ -124,24 +171,6 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
 // zeroed (vpermb), and the lanes are converted with multiply-adds of digit
 // pairs, then of pairs of pairs. The lanes are 4, 8 or 16 bytes wide, the
 // narrowest that holds the longest run of the window.
-
-// Byte i of lane_numbers<width> is i / width, the lane it is in; byte i
-// of lane_offsets<width> is i % width - width, its place counted back from
-// the lane's end.
-template <unsigned width, bool numbers>
-constexpr std::array<int8_t, 64> lane_bytes() {
-  std::array<int8_t, 64> bytes{};
-  for (unsigned i = 0; i < 64; ++i) {
-    bytes[i] = static_cast<int8_t>(numbers ? i / width
-                                           : static_cast<int>(i % width) - static_cast<int>(width));
-  }
-  return bytes;
-}
-template <unsigned width>
-alignas(64) constexpr std::array<int8_t, 64> lane_numbers = lane_bytes<width, true>();
-template <unsigned width>
-alignas(64) constexpr std::array<int8_t, 64> lane_offsets = lane_bytes<width, false>();
-alignas(64) constexpr std::array<int8_t, 64> kIota = lane_bytes<1, true>();
 
 // The digits of the runs `first` to `first + 64 / width - 1` (the starts
 // and ends in `starts` and `ends`, as byte positions in the window), each
@@ -456,9 +485,10 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
 
 }  // namespace
 
-const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,    count_lines,
-                                        find_byte,     common_prefix, match_masks,   scan<Lanes32>,
-                                        scan<Lanes64>, sum_i32,       count_greater, decimal_lines};
+const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,    take_words,
+                                        count_lines,   find_byte,     common_prefix, match_masks,
+                                        scan<Lanes32>, scan<Lanes64>, sum_i32,       count_greater,
+                                        decimal_lines};
 
 }  // namespace io
 

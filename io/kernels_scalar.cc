@@ -125,9 +125,18 @@ char* kernels_detail::portable_decimal_lines(char* to, const uint64_t* v, size_t
   return to;
 }
 
-const Kernels kernels_detail::scalar = {
-    "scalar",  skip_space,    find_space,    count_lines,
-    find_byte, common_prefix, match_masks,   scan_i32,
-    scan_u64,  sum_i32,       count_greater, kernels_detail::portable_decimal_lines};
+const Kernels kernels_detail::scalar = {"scalar",
+                                        skip_space,
+                                        find_space,
+                                        kernels_detail::word_steps<skip_space, find_space>,
+                                        count_lines,
+                                        find_byte,
+                                        common_prefix,
+                                        match_masks,
+                                        scan_i32,
+                                        scan_u64,
+                                        sum_i32,
+                                        count_greater,
+                                        kernels_detail::portable_decimal_lines};
 
 }  // namespace io

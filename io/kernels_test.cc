@@ -67,6 +67,27 @@ TEST(Kernels, AgreeWithTheScalarSetAndTheDefinitions) {
       }
       size_t lines = std::count(p, end, '\n');
       EXPECT_EQ(scalar.skip_space(p, end), skipped);
+      {
+        // The words, by the definition: those followed by whitespace.
+        uint32_t starts[400], ends[400];
+        const char* at = p;
+        size_t words = scalar.take_words(at, end, starts, ends, 300);
+        const char* q = p;
+        size_t expected = 0;
+        for (;;) {
+          while (q != end && (*q == ' ' || (*q >= '\t' && *q <= '\r'))) ++q;
+          const char* e = q;
+          while (e != end && !(*e == ' ' || (*e >= '\t' && *e <= '\r'))) ++e;
+          if (e == end) break;
+          ASSERT_LT(expected, words);
+          EXPECT_EQ(starts[expected], q - p);
+          EXPECT_EQ(ends[expected], e - p);
+          ++expected;
+          q = e;
+        }
+        EXPECT_EQ(words, expected);
+        EXPECT_EQ(at, words ? p + ends[words - 1] : p);
+      }
       EXPECT_EQ(scalar.find_space(p, end), word_end);
       EXPECT_EQ(scalar.count_lines(p, end), lines);
 
@@ -246,6 +267,17 @@ TEST(Kernels, EveryTokenAtEveryOffset) {
           }
           EXPECT_EQ(set->skip_space(begin, end), scalar.skip_space(begin, end));
           EXPECT_EQ(set->find_space(begin, end), scalar.find_space(begin, end));
+          for (size_t max : {size_t{1}, size_t{5}, size_t{200}}) {
+            uint32_t want_starts[200 + io::kWordSlack], want_ends[200 + io::kWordSlack];
+            uint32_t got_starts[200 + io::kWordSlack], got_ends[200 + io::kWordSlack];
+            const char* want_at = begin;
+            const char* got_at = begin;
+            size_t words = scalar.take_words(want_at, end, want_starts, want_ends, max);
+            ASSERT_EQ(set->take_words(got_at, end, got_starts, got_ends, max), words) << max;
+            EXPECT_EQ(got_at, want_at);
+            EXPECT_TRUE(std::equal(want_starts, want_starts + words, got_starts));
+            EXPECT_TRUE(std::equal(want_ends, want_ends + words, got_ends));
+          }
           EXPECT_EQ(set->count_lines(begin, end), scalar.count_lines(begin, end));
           EXPECT_EQ(set->find_byte(begin, end, token[0]), scalar.find_byte(begin, end, token[0]));
         }
