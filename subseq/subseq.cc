@@ -14,108 +14,91 @@
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "subseq/help.h"
+#include "subseq/match.h"
 
 namespace {
 
-// Two fixed word buffers, for words that are not whole in the input buffer.
-// Words are kept with their lengths, so the last byte of each buffer is
-// never needed.
+// The pattern when it is not whole in the buffer. Words are kept with their
+// lengths, so the last byte of the buffer is never needed.
 constexpr size_t kBufferSize = 1000000;
 constexpr size_t kMaxWord = kBufferSize - 1;
 char pattern_copy[kBufferSize];
-char text_copy[kBufferSize];
 
-// Texts up to this long are matched with masks, each pattern byte's
-// occurrences in the text as the bits of two words.
-constexpr size_t kShortText = 128;
-
-// is_subsequence for a text of at most kShortText bytes. With the masks
-// made, a match is the lowest occurrence above the last one: a few
-// instructions per pattern byte, and no branch on the text's bytes.
-bool is_short_subsequence(std::string_view s, std::string_view t) {
-  alignas(64) char window[kShortText];
-  std::memcpy(window, t.data(), t.size());
-  uint64_t masks[2 * kShortText];
-  size_t words = t.size() <= 64 ? 1 : 2;
-  io::kernels().match_masks(window, words, s.data(), s.size(), masks);
-  // The text positions after the last match; those past the text were
-  // never there. (A shift by 64 is avoided: it is undefined.)
-  auto below = [](size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
-  uint64_t free_low = below(t.size());
-  uint64_t free_high = t.size() > 64 ? below(t.size() - 64) : 0;
-  for (size_t j = 0; j < s.size(); ++j) {
-    uint64_t low = masks[words * j] & free_low;
-    if (low) {
-      // Everything above the lowest match stays free.
-      free_low &= ~((low & -low) * 2 - 1);
-      continue;
-    }
-    uint64_t high = words == 2 ? masks[2 * j + 1] & free_high : 0;
-    if (!high) return false;
-    free_low = 0;
-    free_high &= ~((high & -high) * 2 - 1);
-  }
-  return true;
+void answer(bool yes) {
+  io::out.write(yes ? "Yes\n" : "No\n");
+  io::out.end_answer();
 }
 
-// The greedy scan: each pattern byte is matched with its earliest
-// occurrence in the text after the previous match, so the text is passed
-// over once, left to right. Where pattern and text agree byte for byte the
-// matches are taken a vector at a time; otherwise the next occurrence of
-// the pattern byte is searched for.
-bool is_subsequence(std::string_view s, std::string_view t) {
-  if (s.size() > t.size()) return false;
-  const char* p = s.data();
-  const char* p_end = p + s.size();
-  const char* rest = t.data();
-  const char* t_end = rest + t.size();
-  if (t.size() <= kShortText) return is_short_subsequence(s, t);
-  const io::Kernels& k = io::kernels();
-  while (p != p_end) {
-    if (static_cast<size_t>(p_end - p) > static_cast<size_t>(t_end - rest)) return false;
-    if (*rest == *p) {
-      size_t same = k.common_prefix(p, rest, p_end - p);
-      p += same;
-      rest += same;
-      continue;
-    }
-    rest = k.find_byte(rest + 1, t_end, *p);
-    if (rest == t_end) return false;
-  }
-  return true;
-}
-
-// Reads one word of pair `pair`, copying it into `copy` unless it is whole
-// in the buffer; false at the end of the input.
-bool read_word(char* copy, std::string_view& word, uint64_t pair) {
+// Reads the pattern of pair `pair`, copying it into pattern_copy unless it
+// is whole in the buffer; false at the end of the input.
+bool read_pattern(std::string_view& word, uint64_t pair) {
   if (io::buffered_word(io::in, word)) return true;
   size_t length = 0;
-  io::Scan result = io::scan_word(io::in, copy, kMaxWord, length);
+  io::Scan result = io::scan_word(io::in, pattern_copy, kMaxWord, length);
   if (result == io::Scan::too_long) {
     io::fail("pair ", pair, ": word longer than ", kMaxWord, " bytes");
   }
-  word = {copy, length};
+  word = {pattern_copy, length};
   return result == io::Scan::ok;
+}
+
+// Answers a pair whose text is not whole in the buffer: the text is
+// matched where it stands, block by block, as it is read.
+void answer_streamed(std::string_view pattern, uint64_t pair) {
+  // Reading the text refills the buffer under a pattern that stands in it.
+  if (pattern.data() != pattern_copy) {
+    std::memcpy(pattern_copy, pattern.data(), pattern.size());
+    pattern = {pattern_copy, pattern.size()};
+  }
+  if (io::skip_space(io::in) < 0) io::fail("pair ", pair, ": pattern without a text");
+  const io::Kernels& k = io::kernels();
+  size_t matched = 0;
+  size_t length = 0;
+  for (;;) {
+    const char* p = io::in.begin();
+    const char* word_end = k.find_space(p, io::in.end());
+    length += static_cast<size_t>(word_end - p);
+    if (length > kMaxWord) io::fail("pair ", pair, ": word longer than ", kMaxWord, " bytes");
+    matched = subseq::match_on(pattern, matched, p, word_end);
+    io::in.advance(word_end);
+    if (word_end != io::in.end() || !io::in.refill()) break;
+  }
+  answer(matched == pattern.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  std::string_view pattern;
-  std::string_view text;
-  for (uint64_t pair = 1; read_word(pattern_copy, pattern, pair); ++pair) {
-    // Reading the text may refill the buffer under a pattern that stands
-    // in it: then the pattern is copied first.
-    if (!io::buffered_word(io::in, text)) {
-      if (pattern.data() != pattern_copy) {
-        std::memcpy(pattern_copy, pattern.data(), pattern.size());
-        pattern = {pattern_copy, pattern.size()};
+  const io::Kernels& k = io::kernels();
+  // Pairs whole in the buffer are answered a batch at a time, where they
+  // stand (one at a time when each answer is to go out at once).
+  const size_t batch = io::out.line_buffered() ? 1 : 256;
+  uint32_t starts[2 * 256 + io::kWordSlack], ends[2 * 256 + io::kWordSlack];
+  for (uint64_t pair = 1;;) {
+    const char* base = io::in.begin();
+    const char* p = base;
+    size_t pairs = k.take_words(p, io::in.end(), starts, ends, 2 * batch) / 2;
+    if (pairs > 0) {
+      io::in.advance(base + ends[2 * pairs - 1]);
+      for (size_t i = 0; i < pairs; ++i) {
+        std::string_view pattern(base + starts[2 * i], ends[2 * i] - starts[2 * i]);
+        std::string_view text(base + starts[2 * i + 1], ends[2 * i + 1] - starts[2 * i + 1]);
+        answer(subseq::is_subsequence(pattern, text));
       }
-      if (!read_word(text_copy, text, pair)) io::fail("pair ", pair, ": pattern without a text");
+      pair += pairs;
+      continue;
     }
-    io::out.write(is_subsequence(pattern, text) ? "Yes\n" : "No\n");
-    io::out.end_answer();
+    // A pair not whole in the buffer, or a pattern longer than a block.
+    std::string_view pattern;
+    if (!read_pattern(pattern, pair)) break;
+    std::string_view text;
+    if (io::buffered_word(io::in, text)) {
+      answer(subseq::is_subsequence(pattern, text));
+    } else {
+      answer_streamed(pattern, pair);
+    }
+    ++pair;
   }
   return io::finish();
 }
