@@ -169,13 +169,14 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
 // packed in order into bytes (vpcompressb), each run's digits are gathered
 // into a lane of its own, right-aligned and with the bytes before the run
 // zeroed (vpermb), and the lanes are converted with multiply-adds of digit
-// pairs, then of pairs of pairs. The lanes are 4, 8 or 16 bytes wide, the
-// narrowest that holds the longest run of the window.
+// pairs, then of pairs of pairs. The lanes are 4 bytes wide where every
+// run of the window fits, else 8; a longer run takes a lane of 8 for its
+// last eight digits and one for each eight before them.
 
 // The digits of the runs `first` to `first + 64 / width - 1` (the starts
 // and ends in `starts` and `ends`, as byte positions in the window), each
 // in its own lane, right-aligned, as values 0 to 9; `before` more bytes
-// back from the ends (0 for the last digits, 16 for the 16 before them).
+// back from the ends (0 for the last digits, 8 for the eight before them).
 template <unsigned width>
 V gather(V digits, V starts, V ends, unsigned first, int before = 0) {
   const V which = _mm512_add_epi8(_mm512_load_si512(lane_numbers<width>.data()),
@@ -202,14 +203,6 @@ V convert8(V d) {
                           _mm512_srli_epi64(quads, 32));
 }
 
-// Lanes of up to sixteen digits to 64-bit values, in the low half of each
-// 128-bit lane.
-V convert16(V d) {
-  V eights = convert8(d);  // the first eight digits in the low half
-  return _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
-                          _mm512_bsrli_epi128(eights, 8));
-}
-
 // What a window's runs look like, for the conversion.
 struct Runs {
   V digits;           // the window's bytes less '0'
@@ -217,6 +210,15 @@ struct Runs {
   unsigned count;     // how many runs to convert
   uint64_t negative;  // bit i: run i has a minus before it
 };
+
+// The values of runs first to first + 7 of up to sixteen digits, in 64-bit
+// lanes: the last eight digits and the eight before them, each gathered
+// into lanes of eight bytes.
+V sixteen_digits(const Runs& r, unsigned first) {
+  V low = convert8(gather<8>(r.digits, r.starts, r.ends, first));
+  V high = convert8(gather<8>(r.digits, r.starts, r.ends, first, 8));
+  return _mm512_add_epi64(_mm512_mul_epu32(high, _mm512_set1_epi64(100000000)), low);
+}
 
 // Integers as "%d" reads them. Converts the runs and stores them; returns
 // how many were in range, a prefix of them.
@@ -245,14 +247,15 @@ struct Lanes32 {
       }
       return r.count;
     }
-    for (unsigned first = 0; first < r.count; first += 4) {
-      V wide = _mm512_maskz_compress_epi64(
-          0x55, convert16(gather<16>(r.digits, r.starts, r.ends, first)));
-      __mmask8 negative = static_cast<__mmask8>(r.negative >> first & 15);
+    // Nine or ten digits: the last eight and the ones before them, each in
+    // lanes of eight bytes.
+    for (unsigned first = 0; first < r.count; first += 8) {
+      V wide = sixteen_digits(r, first);
+      __mmask8 negative = static_cast<__mmask8>(r.negative >> first);
       // The magnitude may reach 2^31 for a negative value, 2^31 - 1 else.
       V limit = _mm512_mask_add_epi64(_mm512_set1_epi64(0x7fffffff), negative,
                                       _mm512_set1_epi64(0x7fffffff), _mm512_set1_epi64(1));
-      unsigned here = r.count - first < 4 ? r.count - first : 4;
+      unsigned here = r.count - first < 8 ? r.count - first : 8;
       uint32_t outside = _mm512_cmpgt_epu64_mask(wide, limit) & part(here);
       if (outside) here = _tzcnt_u32(outside);
       __m256i values = _mm512_cvtepi64_epi32(
@@ -296,18 +299,17 @@ struct Lanes64 {
       }
       return r.count;
     }
-    for (unsigned first = 0; first < r.count; first += 4) {
-      V values = convert16(gather<16>(r.digits, r.starts, r.ends, first));
+    for (unsigned first = 0; first < r.count; first += 8) {
+      V values = sixteen_digits(r, first);
       if (widest > 16) {
         // The digits before the last sixteen, at most four: the value is
         // theirs times 10^16 plus the rest, which wraps modulo 2^64 as
         // reading a digit at a time does.
-        V high = convert16(gather<16>(r.digits, r.starts, r.ends, first, 16));
-        values = _mm512_add_epi64(_mm512_mullo_epi64(high, _mm512_set1_epi64(10000000000000000)),
-                                  values);
+        V top = convert8(gather<8>(r.digits, r.starts, r.ends, first, 16));
+        values =
+            _mm512_add_epi64(_mm512_mullo_epi64(top, _mm512_set1_epi64(10000000000000000)), values);
       }
-      values = _mm512_maskz_compress_epi64(0x55, values);
-      store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first & 15));
+      store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first));
     }
     return r.count;
   }
