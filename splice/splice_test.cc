@@ -1,4 +1,3 @@
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -8,14 +7,11 @@
 namespace {
 
 using namespace std::literals;
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  std::string_view input;
-  std::string_view output;
-};
 
 TEST(Splice, Answers) {
   const Case cases[] = {
@@ -52,9 +48,7 @@ TEST(Splice, Answers) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("splice", c.input), (Outcome{std::string(c.output), "", 0})) << c.input;
-  }
+  expect_answers("splice", cases);
 }
 
 TEST(Splice, LongestLinesAndPieces) {
@@ -133,20 +127,15 @@ TEST(Splice, AnswersEachCaseAsItArrivesAndStopsAfterTheLast) {
   splice.send("p<q>r<s>t\ny...\n");
   EXPECT_EQ(splice.line(), "pqrst\n");
   EXPECT_EQ(splice.line(), "ysrqt\n");
-  // The input stays open, yet the program is done: its output ends at
-  // once instead of when the wait runs out.
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(splice.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // The input stays open, yet the program is done.
+  EXPECT_TRUE(splice.ended());
   EXPECT_EQ(splice.close(), (Outcome{"", "", 0}));
 }
 
 TEST(Splice, NoCasesMeansNoWaitingForLines) {
   Session splice("splice");
   splice.send("0\n");
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(splice.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(splice.ended());
   EXPECT_EQ(splice.close(), (Outcome{"", "", 0}));
 }
 

@@ -13,14 +13,11 @@
 
 namespace {
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 std::string answer(int count) {
   return "Minimum exchange operations : " + std::to_string(count) + "\n";
@@ -102,9 +99,7 @@ TEST(Swapcount, Answers) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("swapcount", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("swapcount", cases);
 }
 
 TEST(Swapcount, LongestSequences) {
