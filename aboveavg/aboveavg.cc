@@ -12,14 +12,13 @@
 
 namespace {
 
-// The longest list.
-constexpr int kMaxLength = 1012;
-
-// Reads the length of the given list: 1 to kMaxLength values.
+// Reads the length of the given list: 1 to io::kMaxListLength values.
 int read_length(int64_t list) {
   int n = io::expect_int(io::in, "list ", list, ": length");
   if (n < 1) io::fail("list ", list, ": length ", n, " is less than 1");
-  if (n > kMaxLength) io::fail("list ", list, ": length ", n, " is more than ", kMaxLength);
+  if (n > io::kMaxListLength) {
+    io::fail("list ", list, ": length ", n, " is more than ", io::kMaxListLength);
+  }
   return n;
 }
 
@@ -69,7 +68,7 @@ float percent_above(const int* a, int n, float mean) {
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int count = io::read_count(io::in);
-  static int values[kMaxLength];
+  static int values[io::kMaxListLength];
   for (int64_t list = 1; list <= count; ++list) {
     int n = read_length(list);
     io::Scan result;
