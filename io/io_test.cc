@@ -79,7 +79,7 @@ TEST(ScanInt, Table) {
 }
 
 TEST(ScanInt, NumbersAcrossBlocks) {
-  // Numbers of every alignment against the 64 KiB block boundary.
+  // Numbers of every alignment against the edges of the input blocks.
   std::string input;
   std::string expected;
   for (int i = 0; input.size() < 3 * io::Input::kSize; ++i) {
