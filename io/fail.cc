@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/stdio.h"
-
 namespace io {
 namespace {
 const char* program_name = "filter";
@@ -37,16 +35,6 @@ void die(const Message& message, int status) {
   while (::writev(STDERR_FILENO, parts, 4) < 0 && errno == EINTR) {
   }
   std::_Exit(status);
-}
-
-void fail_message(const Message& message) {
-  Input::Position at = in.position();
-  fail_no_position(Message() << at.name << ':' << at.line << ": " << message.text());
-}
-
-void fail_no_position(const Message& message) {
-  out.flush();
-  die(message);
 }
 
 }  // namespace io

@@ -15,9 +15,11 @@
 
 namespace {
 
-// An Input over exactly these bytes.
+// An Input over exactly these bytes, which flushes `before_read` (if any)
+// before it reads.
 struct Bytes {
-  explicit Bytes(const std::string& bytes) : fd(memfd_create("bytes", 0)), in(fd, nullptr) {
+  explicit Bytes(const std::string& bytes, io::Output* before_read = nullptr)
+      : fd(memfd_create("bytes", 0)), in(fd, before_read) {
     EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     lseek(fd, 0, SEEK_SET);
   }
@@ -154,6 +156,24 @@ TEST(Input, ReturnsWhatArrivedWithoutWaitingToFill) {
   EXPECT_EQ(in.get(), -1);
   EXPECT_EQ(in.get(), -1);
   close(fds[0]);
+}
+
+// A fault found in an Input other than the standard input is placed at that
+// Input's line, after the output that Input flushes before reading: here
+// standard error itself, so that the order shows.
+TEST(InputDeathTest, FaultIsReportedWhereItsOwnInputStands) {
+  EXPECT_EXIT(
+      {
+        io::set_program_name("io_test");
+        io::Output before(STDERR_FILENO);
+        Bytes bytes("1\n2\n x\n", &before);
+        int32_t value;
+        io::scan_int(bytes.in, value);
+        io::scan_int(bytes.in, value);
+        before.write("answers so far\n");
+        io::expect_int(bytes.in, "third");
+      },
+      testing::ExitedWithCode(1), "^answers so far\nio_test: -:3: third: not an integer: 'x'\n$");
 }
 
 // What an Output wrote to its descriptor.

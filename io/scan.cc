@@ -100,7 +100,7 @@ void fail_scan(Input& in, Scan result, const Message& where) {
     const char* hex = "0123456789abcdef";
     message << ": byte 0x" << hex[c >> 4] << hex[c & 15];
   }
-  fail_message(message);
+  in.fail(message);
 }
 
 int32_t read_count(Input& in) {

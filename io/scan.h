@@ -88,8 +88,9 @@ size_t take_in_groups(Input& in, size_t (*scan)(const char*&, const char*, Value
   return n;
 }
 
-// Ends the program for a scan that failed: "<where...>: <what went wrong>",
-// and where an integer was wanted, the byte found instead: "not an
+// Ends the program for a scan of `in` that failed, placed where `in` stands
+// (Input::fail): "<where...>: <what went wrong>", and where an integer was
+// wanted, the byte found instead: "not an
 // integer: 'x'", or "byte 0xef" for one that does not print.
 [[noreturn]] void fail_scan(Input& in, Scan result, const Message& where);
 
