@@ -37,7 +37,7 @@ void help_text(const Help& help) {
 }
 
 [[noreturn]] void usage_error(const char* program, const char* option) {
-  io::die(io::Message() << "unrecognized option '" << option << "'\n"
+  io::die(io::Message() << "unrecognized option " << io::quoted(option) << "\n"
                         << "Try '" << program << " --help' for more information.",
           2);
 }
@@ -49,11 +49,12 @@ void check_isa_setting() {
     case io::IsaSetting::ok:
       return;
     case io::IsaSetting::unknown:
-      io::die(io::Message() << "FILTERS_ISA: unknown kernel set '" << named
-                            << "' (scalar, sse2, avx2 or avx512)",
+      io::die(io::Message() << "FILTERS_ISA: unknown kernel set " << io::quoted(named)
+                            << " (scalar, sse2, avx2 or avx512)",
               2);
     case io::IsaSetting::unsupported:
-      io::die(io::Message() << "FILTERS_ISA: " << named << " is not supported by this processor",
+      io::die(io::Message() << "FILTERS_ISA: " << io::shown(named)
+                            << " is not supported by this processor",
               2);
   }
 }

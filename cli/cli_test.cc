@@ -85,7 +85,8 @@ struct Case {
 // input, "in.1" and "in.2" its two parts split inside an instance, "tok.1"
 // and "tok.2" split inside a token, "-x" and "--help" are copies of "in";
 // "bad" holds the refused input, "bad.1" its first line and "bad.2" the
-// rest; "empty" is empty, "dir" a directory and "missing" does not exist.
+// rest, as does "bad<TAB>2"; "empty" is empty, "dir" a directory and
+// "missing" does not exist.
 const Case kCases[] = {
     {"help", "--help", "in",
      "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
@@ -95,6 +96,8 @@ const Case kCases[] = {
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_long_option", "--frobnicate", "in", "",
      "{P}: unrecognized option '--frobnicate'\nTry '{P} --help' for more information.\n", 2, false},
+    {"unknown_option_over_two_lines", "--a\nb", "in", "",
+     "{P}: unrecognized option $'--a\\nb'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_option_after_files", "in - --line-buffered -x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"no_file_reads_stdin", "", "in", "{out}", "", 0, true},
@@ -115,11 +118,17 @@ const Case kCases[] = {
      false},
     {"directory_after_answers", "in.1 dir in.2", "in", "{out.1}", "{P}: dir: Is a directory\n", 1,
      false},
+    // A name that is not all printable is shown in the shell's $'...'
+    // form: the message stays on one line.
+    {"missing_file_named_over_two_lines", "in.1 odd\nname in.2", "in", "{out.1}",
+     "{P}: $'odd\\nname': No such file or directory\n", 1, false},
     {"line_buffered", "--line-buffered in.1 in.2", "in", "{out}", "", 0, false},
     {"line_buffered_after_files", "tok.1 - --line-buffered", "tok.2", "{out}", "", 0, true},
     {"bad_input_on_stdin", "", "bad", "{bad.out}", "{P}: -:{bad.line}: {bad.msg}\n", 1, true},
     {"bad_input_in_second_file", "bad.1 bad.2", "in", "{bad.out}",
      "{P}: bad.2:{bad.line2}: {bad.msg}\n", 1, false},
+    {"bad_input_in_file_named_with_a_tab", "bad.1 bad\t2", "in", "{bad.out}",
+     "{P}: $'bad\\t2':{bad.line2}: {bad.msg}\n", 1, false},
     {"bad_input_in_file_after_stdin", "- bad.2", "bad.1", "{bad.out}",
      "{P}: bad.2:{bad.line2}: {bad.msg}\n", 1, true},
     {"bad_input_on_stdin_after_file", "bad.1 -", "bad.2", "{bad.out}",
@@ -242,6 +251,7 @@ TEST_P(CommandLine, Runs) {
       {"bad", bad},
       {"bad.1", bad.substr(0, bad.find('\n') + 1)},
       {"bad.2", bad.substr(bad.find('\n') + 1)},
+      {"bad\t2", bad.substr(bad.find('\n') + 1)},
       {"empty", ""},
   };
   std::string stdin_bytes;
@@ -327,6 +337,7 @@ TEST(KernelSets, ChosenByTheEnvironment) {
       {{"FILTERS_ISA=sse2", "FILTERS_SCALAR=1"}, "sse2", ""},
       {{"FILTERS_ISA=avx3"}, "", "unknown kernel set 'avx3' (scalar, sse2, avx2 or avx512)"},
       {{"FILTERS_ISA=AVX2"}, "", "unknown kernel set 'AVX2' (scalar, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=avx2\n"}, "", "unknown kernel set $'avx2\\n' (scalar, sse2, avx2 or avx512)"},
   };
   for (size_t i = 0; i < io::kIsaCount; ++i) {
     auto set = static_cast<io::Isa>(i);

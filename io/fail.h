@@ -14,11 +14,29 @@ namespace io {
 // Names the program in every message; set once at the start of main.
 void set_program_name(const char* name);
 
+// A string from the user (a file name, an option, a setting) as a message
+// shows it, keeping the message on one line: as it is where every byte is
+// printable ASCII, space included; otherwise the whole string in the
+// shell's $'...' form, with \n, \t, \r, \\, \' and \xHH escapes.
+struct Shown {
+  std::string_view text;
+  // The message puts the string in single quotes ("option '-x'"): so it
+  // does as it is, and the $'...' form stands for the quotes and all.
+  bool quoted;
+};
+inline Shown shown(std::string_view text) {
+  return {text, false};
+}
+inline Shown quoted(std::string_view text) {
+  return {text, true};
+}
+
 // Collects the pieces of one message without allocating; a message that
 // does not fit is cut short.
 class Message {
  public:
   Message& operator<<(std::string_view text);
+  Message& operator<<(Shown user_string);
   Message& operator<<(char c) { return *this << std::string_view(&c, 1); }
   template <std::integral Int>
   Message& operator<<(Int value) {

@@ -56,7 +56,7 @@ bool Input::refill() {
       if (n < 0) error_ = errno;
     }
     // The file could not be opened or read.
-    if (n < 0) stop(Message() << reading_ << ": " << std::strerror(error_));
+    if (n < 0) stop(Message() << shown(reading_) << ": " << std::strerror(error_));
     if (n > 0) {
       end_ = buf_ + n;
       // Positions follow the bytes: an empty file never becomes the place
@@ -85,7 +85,7 @@ Input::Position Input::position() const {
 
 void Input::fail(const Message& message) const {
   Position at = position();
-  stop(Message() << at.name << ':' << at.line << ": " << message.text());
+  stop(Message() << shown(at.name) << ':' << at.line << ": " << message.text());
 }
 
 void Input::stop(const Message& message) const {

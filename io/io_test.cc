@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // An Input over exactly these bytes, which flushes `before_read` (if any)
 // before it reads.
 struct Bytes {
@@ -156,6 +158,31 @@ TEST(Input, ReturnsWhatArrivedWithoutWaitingToFill) {
   EXPECT_EQ(in.get(), -1);
   EXPECT_EQ(in.get(), -1);
   close(fds[0]);
+}
+
+// A string from the user in a message: printable ASCII as it is (between
+// quotes where the message quotes it), anything else the whole string in
+// the shell's $'...' form, which keeps the message on one line.
+TEST(Message, ShowsUserStringsOnOneLine) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+    std::string_view quoted;
+  } cases[] = {
+      {"sequences.txt", "sequences.txt", "'sequences.txt'"},
+      {"-", "-", "'-'"},
+      {"", "", "''"},
+      {" it's ~a\\b\"", " it's ~a\\b\"", "' it's ~a\\b\"'"},
+      {"odd\nname", "$'odd\\nname'", "$'odd\\nname'"},
+      {"\t\r it's a\\b", "$'\\t\\r it\\'s a\\\\b'", "$'\\t\\r it\\'s a\\\\b'"},
+      {"caf\xc3\xa9", "$'caf\\xc3\\xa9'", "$'caf\\xc3\\xa9'"},
+      {"\x01\x1b\x7f\xff"sv, "$'\\x01\\x1b\\x7f\\xff'", "$'\\x01\\x1b\\x7f\\xff'"},
+      {"a\0b"sv, "$'a\\x00b'", "$'a\\x00b'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ((io::Message() << io::shown(c.text)).text(), c.shown);
+    EXPECT_EQ((io::Message() << io::quoted(c.text)).text(), c.quoted);
+  }
 }
 
 // A fault found in an Input other than the standard input is placed at that
