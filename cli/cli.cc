@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/options.h"
 #include "io/isa.h"
 #include "io/stdio.h"
 
@@ -36,9 +37,17 @@ void help_text(const Help& help) {
   out.write(help.example);
 }
 
-[[noreturn]] void usage_error(const char* program, const char* option) {
-  io::die(io::Message() << "unrecognized option " << io::quoted(option) << "\n"
-                        << "Try '" << program << " --help' for more information.",
+// The long options every program takes; --help describes them.
+constexpr Option kOptions[] = {
+    {"line-buffered"},
+    {"help"},
+    {"version"},
+};
+
+// Ends the program for bad usage: `what` went wrong, and where to find out
+// more.
+[[noreturn]] void usage_error(const char* program, const io::Message& what) {
+  io::die(io::Message() << what.text() << "\nTry '" << program << " --help' for more information.",
           2);
 }
 
@@ -72,22 +81,29 @@ void start(int argc, char** argv, const Help& help) {
     std::string_view arg = argv[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
       argv[files++] = argv[i];
-    } else if (arg == "--") {
+      continue;
+    }
+    if (arg == "--") {
       options_ended = true;
-    } else if (arg == "--help") {
+      continue;
+    }
+    io::Message error;
+    Given given = match_option(kOptions, arg, i + 1 < argc ? argv[i + 1] : nullptr, error);
+    if (!given.option) usage_error(help.name, error);
+    i += given.arguments - 1;
+    std::string_view name = given.option->name;
+    if (name == "help") {
       help_text(help);
       std::exit(io::finish());
-    } else if (arg == "--version") {
+    } else if (name == "version") {
       io::out.write(help.name);
       io::out.write(" " FILTERS_VERSION "\n");
       io::out.write("kernels: ");
       io::out.write(io::isa_name(io::isa()));
       io::out.write("\n");
       std::exit(io::finish());
-    } else if (arg == "--line-buffered") {
+    } else if (name == "line-buffered") {
       line_buffered = true;
-    } else {
-      usage_error(help.name, argv[i]);
     }
   }
   io::out.set_line_buffered(line_buffered);

@@ -92,6 +92,21 @@ const Case kCases[] = {
      "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
      0, false},
     {"version", "--version", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
+    // Long options may be abbreviated to any prefix that names one alone.
+    {"help_abbreviated", "--he", "in", "Usage: {P} [OPTION]... [FILE]...\n*", "", 0, false},
+    {"version_abbreviated", "--vers", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
+    {"help_with_an_argument", "--help=x", "in", "",
+     "{P}: option '--help' doesn't allow an argument\nTry '{P} --help' for more information.\n", 2,
+     false},
+    {"line_buffered_with_an_argument", "in.1 --line-buffered=yes", "in", "",
+     "{P}: option '--line-buffered' doesn't allow an argument\n"
+     "Try '{P} --help' for more information.\n",
+     2, false},
+    {"abbreviation_with_an_argument", "--v=1", "in", "",
+     "{P}: option '--version' doesn't allow an argument\nTry '{P} --help' for more information.\n",
+     2, false},
+    {"longer_than_an_option", "--helpful", "in", "",
+     "{P}: unrecognized option '--helpful'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_short_option", "-x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_long_option", "--frobnicate", "in", "",
@@ -303,10 +318,13 @@ void PrintTo(const Program& program, std::ostream* os) {
 }
 
 TEST_P(Interactive, LineBufferedAnswersComeOneWriteEach) {
-  Session session(GetParam().name, {"--line-buffered"}, true);
-  session.send(without(GetParam().input, "|^"));
-  for (const std::string& answer : answers()) EXPECT_EQ(session.chunk(), answer);
-  EXPECT_EQ(session.close(), (Outcome{"", "", 0}));
+  for (const char* option : {"--line-buffered", "--line"}) {
+    SCOPED_TRACE(option);
+    Session session(GetParam().name, {option}, true);
+    session.send(without(GetParam().input, "|^"));
+    for (const std::string& answer : answers()) EXPECT_EQ(session.chunk(), answer);
+    EXPECT_EQ(session.close(), (Outcome{"", "", 0}));
+  }
 }
 
 TEST_P(Interactive, AnswersOtherwiseComeTogether) {
