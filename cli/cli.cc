@@ -37,6 +37,19 @@ void help_text(const Help& help) {
   out.write(help.example);
 }
 
+// The program, its package and version, copyright and license, then the
+// kernel set in use.
+void version_text(const Help& help) {
+  io::Output& out = io::out;
+  out.write(help.name);
+  out.write(" (" FILTERS_PACKAGE ") " FILTERS_VERSION "\n");
+  out.write("Copyright (C) 2026 the " FILTERS_PACKAGE " developers\n");
+  out.write("License MIT: free to use, copy, modify and share; there is NO WARRANTY.\n");
+  out.write("kernels: ");
+  out.write(io::isa_name(io::isa()));
+  out.write("\n");
+}
+
 // The long options every program takes; --help describes them.
 constexpr Option kOptions[] = {
     {"line-buffered"},
@@ -96,11 +109,7 @@ void start(int argc, char** argv, const Help& help) {
       help_text(help);
       std::exit(io::finish());
     } else if (name == "version") {
-      io::out.write(help.name);
-      io::out.write(" " FILTERS_VERSION "\n");
-      io::out.write("kernels: ");
-      io::out.write(io::isa_name(io::isa()));
-      io::out.write("\n");
+      version_text(help);
       std::exit(io::finish());
     } else if (name == "line-buffered") {
       line_buffered = true;

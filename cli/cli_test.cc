@@ -68,8 +68,9 @@ struct Case {
   const char* name;
   const char* args;   // separated by blanks
   const char* input;  // the file whose bytes are on standard input
-  // What the program writes; {P} stands for the program's name, {V} for the
-  // version, {K} for the kernel set this run asks for, {out} for the
+  // What the program writes; {P} stands for the program's name, {version}
+  // for what --version writes with the kernel set this run asks for, {out}
+  // for the
   // answers to the valid input, {out.1} for those
   // the input before '|' completes, {bad.out} and {bad.msg} for the answers
   // before the refused input's fault and its message, {bad.line} for its
@@ -91,10 +92,10 @@ const Case kCases[] = {
     {"help", "--help", "in",
      "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
      0, false},
-    {"version", "--version", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
+    {"version", "--version", "in", "{version}", "", 0, false},
     // Long options may be abbreviated to any prefix that names one alone.
     {"help_abbreviated", "--he", "in", "Usage: {P} [OPTION]... [FILE]...\n*", "", 0, false},
-    {"version_abbreviated", "--vers", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
+    {"version_abbreviated", "--vers", "in", "{version}", "", 0, false},
     {"help_with_an_argument", "--help=x", "in", "",
      "{P}: option '--help' doesn't allow an argument\nTry '{P} --help' for more information.\n", 2,
      false},
@@ -182,13 +183,20 @@ std::string wanted_kernels() {
   return best_kernels();
 }
 
+// What `program --version` writes where it uses the kernel set `kernels`.
+std::string version(const std::string& program, const std::string& kernels) {
+  return program + " (" PACKAGE ") " VERSION "\n" +
+         "Copyright (C) 2026 the " PACKAGE " developers\n" +
+         "License MIT: free to use, copy, modify and share; there is NO WARRANTY.\n" +
+         "kernels: " + kernels + "\n";
+}
+
 std::string expand(std::string text, const Program& p) {
   const std::string bad_out = p.bad_output ? p.bad_output : "";
   const std::string bad_msg = p.bad_message ? p.bad_message : "";
   const std::pair<std::string, std::string> names[] = {
+      {"{version}", version(p.name, wanted_kernels())},
       {"{P}", p.name},
-      {"{V}", VERSION},
-      {"{K}", wanted_kernels()},
       {"{out}", without(p.output, "|")},
       {"{out.1}", before(p.output, '|')},
       {"{bad.out}", bad_out},
@@ -366,7 +374,7 @@ TEST(KernelSets, ChosenByTheEnvironment) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.env));
-    Outcome expected = {"cubesum " VERSION "\nkernels: " + c.kernels + "\n", "", 0};
+    Outcome expected = {version("cubesum", c.kernels), "", 0};
     if (c.kernels.empty()) expected = {"", "cubesum: FILTERS_ISA: " + c.err + "\n", 2};
     off_t stdin_read = -1;
     Command version{.args = {"--version"}, .input = "1\n", .env = c.env, .input_read = &stdin_read};
