@@ -15,18 +15,15 @@
 
 namespace {
 
-// The longest list.
-constexpr int kMaxLength = 1012;
-
-// Reads the length of the given list: 1 to kMaxLength values.
+// Reads the length of the given list: 1 to io::kMaxListLength values.
 int read_length(io::Ints& ints, int64_t list) {
   int n = 0;
   io::Scan result = ints.next(n);
   if (result != io::Scan::ok) io::fail_scan(io::in, result, "list ", list, ": length");
-  if (n < 1 || n > kMaxLength) {
+  if (n < 1 || n > io::kMaxListLength) {
     ints.settle();
     if (n < 1) io::fail("list ", list, ": length ", n, " is less than 1");
-    io::fail("list ", list, ": length ", n, " is more than ", kMaxLength);
+    io::fail("list ", list, ": length ", n, " is more than ", io::kMaxListLength);
   }
   return n;
 }

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +6,8 @@
 
 namespace {
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
@@ -23,11 +24,11 @@ std::string list(std::initializer_list<std::pair<int, int>> runs) {
 }
 
 TEST(Aboveavg, Answers) {
-  struct Case {
+  struct Answer {
     std::string list;
     const char* output;
   };
-  const Case cases[] = {
+  const Answer cases[] = {
       {"5 50 50 70 80 100\n", "40.000%\n"},
       {"3 70 90 80\n", "33.333%\n"},
       {"3 70 90 81\n", "66.667%\n"},
@@ -63,16 +64,12 @@ TEST(Aboveavg, Answers) {
       {list({{1, 1}, {0, 63}}), "1.562%\n"},
       {list({{1, 3}, {0, 61}}), "4.688%\n"},
   };
-  for (const Case& c : cases) {
+  for (const Answer& c : cases) {
     EXPECT_EQ(run("aboveavg", "1\n" + c.list), (Outcome{c.output, "", 0})) << c.list;
   }
 }
 
 TEST(Aboveavg, CountsAndLayout) {
-  struct Case {
-    const char* input;
-    const char* output;
-  };
   const Case cases[] = {
       {"2\n3 70 90 80\n3 70 90 81\n", "33.333%\n66.667%\n"},
       {"+2 3 70\t90\r\n80 03 -70 -090 -81", "33.333%\n33.333%\n"},
@@ -82,17 +79,15 @@ TEST(Aboveavg, CountsAndLayout) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("aboveavg", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("aboveavg", cases);
 }
 
 TEST(Aboveavg, BadInputStopsAfterEarlierAnswers) {
-  struct Case {
+  struct Refusal {
     const char* input;
     Outcome outcome;
   };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"x", {"", "aboveavg: -:1: count: not an integer: 'x'\n", 1}},
       {"- 1 1 5", {"", "aboveavg: -:1: count: not an integer: ' '\n", 1}},
       {"2147483648", {"", "aboveavg: -:1: count: integer outside the 32-bit range\n", 1}},
@@ -108,7 +103,7 @@ TEST(Aboveavg, BadInputStopsAfterEarlierAnswers) {
       {"1 2 1 -2147483649",
        {"", "aboveavg: -:1: list 1: element 2: integer outside the 32-bit range\n", 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(run("aboveavg", c.input), c.outcome) << c.input;
+  for (const Refusal& c : cases) EXPECT_EQ(run("aboveavg", c.input), c.outcome) << c.input;
 }
 
 // A length refused is reported on its own line, although the program has
@@ -138,23 +133,18 @@ TEST(Aboveavg, RefusedLengthIsReportedOnItsLine) {
 // The input stays open: the program must answer each list as it arrives,
 // and end after the last announced one without waiting for more.
 TEST(Aboveavg, EndsAfterTheLastListWithoutReadingOn) {
-  using std::chrono::steady_clock;
   Session aboveavg("aboveavg");
   aboveavg.send("2\n3 70 90 80\n");
   EXPECT_EQ(aboveavg.line(), "33.333%\n");
   aboveavg.send("3 70 90 ");
   aboveavg.send("81\n");
   EXPECT_EQ(aboveavg.line(), "66.667%\n");
-  steady_clock::time_point start = steady_clock::now();
-  EXPECT_EQ(aboveavg.line(10000), "");  // the output closes
-  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(aboveavg.ended());
   EXPECT_EQ(aboveavg.close(), (Outcome{"", "", 0}));
 
   Session none("aboveavg");
   none.send("0\n");
-  start = steady_clock::now();
-  EXPECT_EQ(none.line(10000), "");
-  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(none.ended());
   EXPECT_EQ(none.close(), (Outcome{"", "", 0}));
 }
 

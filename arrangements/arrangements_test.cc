@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,14 +13,11 @@
 namespace {
 
 using namespace std::literals;
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  std::string_view input;
-  std::string_view output;
-};
 
 TEST(Arrangements, Answers) {
   const Case cases[] = {
@@ -48,9 +44,7 @@ TEST(Arrangements, Answers) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("arrangements", c.input), (Outcome{std::string(c.output), "", 0})) << c.input;
-  }
+  expect_answers("arrangements", cases);
 }
 
 TEST(Arrangements, LongWordsFollowTheDoubleSteps) {
@@ -220,11 +214,8 @@ TEST(Arrangements, AnswersEachWordAsItArrivesAndStopsAfterTheLast) {
   EXPECT_EQ(arrangements.line(), "Data set 1: 3\n");
   arrangements.send("abc\n");
   EXPECT_EQ(arrangements.line(), "Data set 2: 6\n");
-  // The input stays open, yet the program is done: its output ends at
-  // once instead of when the wait runs out.
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(arrangements.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // The input stays open, yet the program is done.
+  EXPECT_TRUE(arrangements.ended());
   EXPECT_EQ(arrangements.close(), (Outcome{"", "", 0}));
 }
 

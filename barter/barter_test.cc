@@ -9,14 +9,11 @@ namespace {
 
 using barter::Trade;
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 TEST(Barter, Answers) {
   const Case cases[] = {
@@ -44,9 +41,7 @@ TEST(Barter, Answers) {
       {"-9223372036854775808 2", "-9223372036854775808\n"},
       {"12345678901234567890123 5", "6008894903597323773\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("barter", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("barter", cases);
 }
 
 TEST(Barter, BadPairsStopAfterEarlierAnswers) {

@@ -25,12 +25,14 @@
 
 #include "gtest/gtest.h"
 #include "io/input.h"
+#include "testing/difference.h"
 #include "testing/run.h"
 
 namespace {
 
 using testing_run::Command;
 using testing_run::Feed;
+using testing_run::first_difference;
 using testing_run::Outcome;
 
 constexpr size_t kBlock = io::Input::kSize;
@@ -597,18 +599,6 @@ const Program kPrograms[] = {
     {"prodsum", make<ProdsumInput>,
      [] { return integers(11, kSigns, int32_token) + bounds(11, kSigns, -3, 8); }},
 };
-
-// Where two outputs first differ, or "" when they are the same.
-std::string first_difference(const std::string& got, const std::string& want) {
-  if (got == want) return "";
-  size_t common = std::min(got.size(), want.size());
-  size_t at = std::mismatch(got.begin(), got.begin() + common, want.begin()).first - got.begin();
-  size_t start = at == 0 ? 0 : want.rfind('\n', at - 1);
-  start = start == std::string::npos || at == 0 ? 0 : start + 1;
-  auto line = [&](const std::string& s) { return s.substr(start, s.find('\n', at) - start); };
-  return "line " + std::to_string(1 + std::count(want.begin(), want.begin() + start, '\n')) +
-         ": got \"" + line(got) + "\", want \"" + line(want) + "\"";
-}
 
 Outcome run_plain(const std::string& program, const std::string& input) {
   return testing_run::run("../bench/plain_" + program, input);

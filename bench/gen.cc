@@ -4,39 +4,15 @@
 #include <charconv>
 #include <cstdint>
 
+#include "testing/random.h"
+
 namespace bench {
 namespace {
 
 constexpr int64_t kMin32 = INT32_MIN;
 constexpr int64_t kMax32 = INT32_MAX;
 
-// splitmix64: tiny, fast and the same on every platform, unlike the
-// distributions of <random>.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [lo, hi]; the modulo bias is far too small to matter here.
-  int64_t between(int64_t lo, int64_t hi) {
-    uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
-    uint64_t offset = span == 0 ? next() : next() % span;
-    return static_cast<int64_t>(static_cast<uint64_t>(lo) + offset);
-  }
-  bool chance(int percent) { return between(1, 100) <= percent; }
-  template <class T, size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[between(0, N - 1)];
-  }
-
- private:
-  uint64_t state_;
-};
+using Rng = testing_run::SplitMix64;
 
 // The text being built, with the whitespace conventions of `varied`.
 class Text {
@@ -329,7 +305,7 @@ Generated generate(std::string_view program, std::string_view shape, size_t byte
   const Program* p = find(program);
   if (!p || std::find(p->shapes.begin(), p->shapes.end(), shape) == p->shapes.end()) return {};
   // The seed is mixed with the names, so that no two inputs share numbers.
-  for (char c : std::string(program) + "/" + std::string(shape)) seed = (seed ^ c) * 0x100000001b3;
+  seed = testing_run::fnv1a(std::string(program) + "/" + std::string(shape), seed);
   Rng rng(seed);
   Text body(rng, varied);
   Generated result;

@@ -9,10 +9,12 @@
 
 #include "bench/gen.h"
 #include "gtest/gtest.h"
+#include "testing/difference.h"
 #include "testing/run.h"
 
 namespace {
 
+using testing_run::first_difference;
 using testing_run::Outcome;
 using testing_run::run;
 
@@ -20,23 +22,6 @@ struct Sample {
   const char* shape;
   size_t bytes;
 };
-
-// Where two outputs first differ, or "" when they are the same.
-std::string first_difference(const std::string& got, const std::string& want) {
-  if (got == want) return "";
-  size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  size_t line_start = want.rfind('\n', at == 0 ? 0 : at - 1);
-  line_start = line_start == std::string::npos || at == 0 ? 0 : line_start + 1;
-  size_t line = 1;
-  for (size_t i = 0; i < line_start; ++i) line += want[i] == '\n';
-  auto rest = [&](const std::string& s) {
-    return s.substr(line_start, s.find('\n', at) - line_start);
-  };
-  return "line " + std::to_string(line) + ": got \"" + rest(got) + "\", want \"" + rest(want) +
-         "\" (" + std::to_string(got.size()) + " bytes against " + std::to_string(want.size()) +
-         ")";
-}
 
 void expect_same_as_plain(const std::string& program, std::initializer_list<Sample> samples) {
   for (const Sample& sample : samples) {

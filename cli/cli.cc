@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/options.h"
 #include "io/isa.h"
 #include "io/stdio.h"
 
@@ -36,9 +37,30 @@ void help_text(const Help& help) {
   out.write(help.example);
 }
 
-[[noreturn]] void usage_error(const char* program, const char* option) {
-  io::die(io::Message() << "unrecognized option '" << option << "'\n"
-                        << "Try '" << program << " --help' for more information.",
+// The program, its package and version, copyright and license, then the
+// kernel set in use.
+void version_text(const Help& help) {
+  io::Output& out = io::out;
+  out.write(help.name);
+  out.write(" (" FILTERS_PACKAGE ") " FILTERS_VERSION "\n");
+  out.write("Copyright (C) 2026 the " FILTERS_PACKAGE " developers\n");
+  out.write("License MIT: free to use, copy, modify and share; there is NO WARRANTY.\n");
+  out.write("kernels: ");
+  out.write(io::isa_name(io::isa()));
+  out.write("\n");
+}
+
+// The long options every program takes; --help describes them.
+constexpr Option kOptions[] = {
+    {"line-buffered"},
+    {"help"},
+    {"version"},
+};
+
+// Ends the program for bad usage: `what` went wrong, and where to find out
+// more.
+[[noreturn]] void usage_error(const char* program, const io::Message& what) {
+  io::die(io::Message() << what.text() << "\nTry '" << program << " --help' for more information.",
           2);
 }
 
@@ -49,11 +71,12 @@ void check_isa_setting() {
     case io::IsaSetting::ok:
       return;
     case io::IsaSetting::unknown:
-      io::die(io::Message() << "FILTERS_ISA: unknown kernel set '" << named
-                            << "' (scalar, sse2, avx2 or avx512)",
+      io::die(io::Message() << "FILTERS_ISA: unknown kernel set " << io::quoted(named)
+                            << " (scalar, sse2, avx2 or avx512)",
               2);
     case io::IsaSetting::unsupported:
-      io::die(io::Message() << "FILTERS_ISA: " << named << " is not supported by this processor",
+      io::die(io::Message() << "FILTERS_ISA: " << io::shown(named)
+                            << " is not supported by this processor",
               2);
   }
 }
@@ -71,22 +94,25 @@ void start(int argc, char** argv, const Help& help) {
     std::string_view arg = argv[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
       argv[files++] = argv[i];
-    } else if (arg == "--") {
+      continue;
+    }
+    if (arg == "--") {
       options_ended = true;
-    } else if (arg == "--help") {
+      continue;
+    }
+    io::Message error;
+    Given given = match_option(kOptions, arg, i + 1 < argc ? argv[i + 1] : nullptr, error);
+    if (!given.option) usage_error(help.name, error);
+    i += given.arguments - 1;
+    std::string_view name = given.option->name;
+    if (name == "help") {
       help_text(help);
       std::exit(io::finish());
-    } else if (arg == "--version") {
-      io::out.write(help.name);
-      io::out.write(" " FILTERS_VERSION "\n");
-      io::out.write("kernels: ");
-      io::out.write(io::isa_name(io::isa()));
-      io::out.write("\n");
+    } else if (name == "version") {
+      version_text(help);
       std::exit(io::finish());
-    } else if (arg == "--line-buffered") {
+    } else if (name == "line-buffered") {
       line_buffered = true;
-    } else {
-      usage_error(help.name, argv[i]);
     }
   }
   io::out.set_line_buffered(line_buffered);

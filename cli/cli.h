@@ -1,8 +1,9 @@
 // The command line every program shares: PROG [OPTION]... [FILE]...
 //
 // FILEs are read in order as one continuous input ("-" or none: standard
-// input). Options: --help, --version, --line-buffered, and "--" to end
-// them. Bad usage is reported before anything is read, with exit status 2.
+// input). Options: --help, --version, --line-buffered, each also under any
+// abbreviation that names it alone, and "--" to end them. Bad usage is
+// reported before anything is read, with exit status 2.
 #pragma once
 
 namespace cli {

@@ -3,14 +3,10 @@
 
 namespace {
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
-using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 TEST(Cubesum, Answers) {
   const Case cases[] = {
@@ -28,9 +24,7 @@ TEST(Cubesum, Answers) {
       {"3 x 4", "36\n"},
       {"0x10", "0\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("cubesum", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("cubesum", cases);
 }
 
 TEST(Cubesum, AnswersEachNumberAsItArrives) {

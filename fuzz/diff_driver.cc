@@ -55,7 +55,14 @@
 #include <string>
 #include <string_view>
 
+// fuzz/run builds this file on its own, with no include path: hence the
+// path from here.
+#include "../testing/difference.h"
+
 namespace {
+
+using testing_run::first_difference;
+using testing_run::shown;
 
 // No program writes more than a few bytes per input byte, and inputs stay
 // within 1 MB; a run that writes more is killed with SIGXFSZ.
@@ -132,38 +139,6 @@ Outcome run(const char* path, const char* input, bool scalar) {
 std::string describe(const Outcome& o) {
   return o.exited ? "status " + std::to_string(o.status)
                   : "signal " + std::to_string(o.status) + " (" + strsignal(o.status) + ")";
-}
-
-// Bytes as a C string literal would show them, cut short after 200.
-std::string shown(std::string_view bytes) {
-  std::string s = "\"";
-  for (size_t i = 0; i < bytes.size() && i < 200; ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += static_cast<char>(c);
-    } else if (c >= 32 && c < 127) {
-      s += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      s += hex;
-    }
-  }
-  return s + (bytes.size() > 200 ? "\"..." : "\"");
-}
-
-// Where two texts first differ: the line, and that line in each.
-std::string first_difference(std::string_view got, std::string_view want) {
-  size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  size_t start = at == 0 ? 0 : want.rfind('\n', at - 1);
-  start = start == std::string_view::npos || at == 0 ? 0 : start + 1;
-  size_t line = 1;
-  for (size_t i = 0; i < start; ++i) line += want[i] == '\n';
-  auto rest = [&](std::string_view s) { return shown(s.substr(start, s.find('\n', at) - start)); };
-  return "line " + std::to_string(line) + ": " + rest(got) + " against " + rest(want) + " (" +
-         std::to_string(got.size()) + " bytes against " + std::to_string(want.size()) + ")";
 }
 
 [[noreturn]] void finding(const std::string& what) {

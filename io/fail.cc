@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/stdio.h"
-
 namespace io {
 namespace {
 const char* program_name = "filter";
@@ -26,6 +24,42 @@ Message& Message::operator<<(std::string_view text) {
   return *this;
 }
 
+Message& Message::operator<<(Shown user_string) {
+  std::string_view text = user_string.text;
+  bool printable = std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+  if (printable) {
+    if (!user_string.quoted) return *this << text;
+    return *this << '\'' << text << '\'';
+  }
+  *this << "$'";
+  for (char c : text) {
+    switch (c) {
+      case '\n':
+        *this << "\\n";
+        break;
+      case '\t':
+        *this << "\\t";
+        break;
+      case '\r':
+        *this << "\\r";
+        break;
+      case '\\':
+      case '\'':
+        *this << '\\' << c;
+        break;
+      default:
+        if (c >= 32 && c < 127) {
+          *this << c;
+        } else {
+          const char* hex = "0123456789abcdef";
+          auto byte = static_cast<unsigned char>(c);
+          *this << "\\x" << hex[byte >> 4] << hex[byte & 15];
+        }
+    }
+  }
+  return *this << '\'';
+}
+
 void die(const Message& message, int status) {
   std::string_view text = message.text();
   iovec parts[] = {{const_cast<char*>(program_name), std::strlen(program_name)},
@@ -37,16 +71,6 @@ void die(const Message& message, int status) {
   while (::writev(STDERR_FILENO, parts, 4) < 0 && errno == EINTR) {
   }
   std::_Exit(status);
-}
-
-void fail_message(const Message& message) {
-  Input::Position at = in.position();
-  fail_no_position(Message() << at.name << ':' << at.line << ": " << message.text());
-}
-
-void fail_no_position(const Message& message) {
-  out.flush();
-  die(message);
 }
 
 }  // namespace io

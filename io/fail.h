@@ -1,7 +1,7 @@
-// One way out for every failure: a single line on standard error and a
-// non-zero exit status (1; 2 for bad usage), after every answer written so far has been delivered.
-// Faults in the input are reported where they were found, as "<program>: <file>:<line>: <message>";
-// other failures as "<program>: <message>".
+// One way out for every failure: a single line on standard error,
+// "<program>: <message>", and a non-zero exit status (1; 2 for bad usage).
+// A fault in the input is reported by the Input it is about, where it was
+// found and after the answers written so far (Input::fail).
 #pragma once
 
 #include <charconv>
@@ -14,11 +14,29 @@ namespace io {
 // Names the program in every message; set once at the start of main.
 void set_program_name(const char* name);
 
+// A string from the user (a file name, an option, a setting) as a message
+// shows it, keeping the message on one line: as it is where every byte is
+// printable ASCII, space included; otherwise the whole string in the
+// shell's $'...' form, with \n, \t, \r, \\, \' and \xHH escapes.
+struct Shown {
+  std::string_view text;
+  // The message puts the string in single quotes ("option '-x'"): so it
+  // does as it is, and the $'...' form stands for the quotes and all.
+  bool quoted;
+};
+inline Shown shown(std::string_view text) {
+  return {text, false};
+}
+inline Shown quoted(std::string_view text) {
+  return {text, true};
+}
+
 // Collects the pieces of one message without allocating; a message that
 // does not fit is cut short.
 class Message {
  public:
   Message& operator<<(std::string_view text);
+  Message& operator<<(Shown user_string);
   Message& operator<<(char c) { return *this << std::string_view(&c, 1); }
   template <std::integral Int>
   Message& operator<<(Int value) {
@@ -37,20 +55,5 @@ class Message {
 // touching standard output: for failures of standard output itself, and
 // for bad usage (status 2) before anything is read or written.
 [[noreturn]] void die(const Message& message, int status = 1);
-
-// Delivers pending standard output, then dies with the message, placed at
-// the position of the standard input.
-[[noreturn]] void fail_message(const Message& message);
-
-// Delivers pending standard output, then dies with the message as it is.
-[[noreturn]] void fail_no_position(const Message& message);
-
-// A fault in the input: fail_message with the parts.
-template <class... Parts>
-[[noreturn]] void fail(const Parts&... parts) {
-  Message message;
-  (message << ... << parts);
-  fail_message(message);
-}
 
 }  // namespace io

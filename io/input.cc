@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "io/fail.h"
 #include "io/kernels.h"
 #include "io/output.h"
 
@@ -57,7 +56,7 @@ bool Input::refill() {
       if (n < 0) error_ = errno;
     }
     // The file could not be opened or read.
-    if (n < 0) fail_no_position(Message() << reading_ << ": " << std::strerror(error_));
+    if (n < 0) stop(Message() << shown(reading_) << ": " << std::strerror(error_));
     if (n > 0) {
       end_ = buf_ + n;
       ++blocks_;
@@ -83,6 +82,16 @@ Input::Position Input::position() const {
   // Past the last byte of the input, the line it ended on.
   if (ended_ && at_line_start && line > 0) return {name_, line};
   return {name_, line + 1};
+}
+
+void Input::fail(const Message& message) const {
+  Position at = position();
+  stop(Message() << shown(at.name) << ':' << at.line << ": " << message.text());
+}
+
+void Input::stop(const Message& message) const {
+  if (before_read_) before_read_->flush();
+  die(message);
 }
 
 }  // namespace io

@@ -3,7 +3,8 @@
 // fixed block, but returns to the caller as soon as any bytes arrive: the
 // buffer is never topped up while the caller could already work with what
 // it has, so a program driven a line at a time answers each line at once.
-// Before read(2) may block, pending output is flushed.
+// Before read(2) may block, pending output is flushed, and so it is before
+// a fault in the input ends the program.
 //
 // The input knows where it is (the file and the line) without counting
 // every byte as it goes: each block's line feeds are counted once, when
@@ -12,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "io/fail.h"
 
 namespace io {
 
@@ -25,7 +28,7 @@ class Input {
   static constexpr size_t kSlack = 256;
 
   // Reads `fd` (named "-"). `before_read`, if given, is flushed before
-  // every read(2).
+  // every read(2) and before a fault is reported.
   Input(int fd, Output* before_read) : fd_(fd), before_read_(before_read) {}
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -71,8 +74,15 @@ class Input {
   };
   Position position() const;
 
+  // Ends the program for a fault in this input, placed where it stands:
+  // flushes `before_read`, then "<program>: <file>:<line>: <message>",
+  // exit status 1.
+  [[noreturn]] void fail(const Message& message) const;
+
  private:
   bool next_file();
+  // Flushes `before_read`, then dies with the message as it is.
+  [[noreturn]] void stop(const Message& message) const;
 
   int fd_;
   Output* before_read_;

@@ -17,9 +17,13 @@
 
 namespace {
 
-// An Input over exactly these bytes.
+using namespace std::string_view_literals;
+
+// An Input over exactly these bytes, which flushes `before_read` (if any)
+// before it reads.
 struct Bytes {
-  explicit Bytes(const std::string& bytes) : fd(memfd_create("bytes", 0)), in(fd, nullptr) {
+  explicit Bytes(const std::string& bytes, io::Output* before_read = nullptr)
+      : fd(memfd_create("bytes", 0)), in(fd, before_read) {
     EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     lseek(fd, 0, SEEK_SET);
   }
@@ -81,7 +85,7 @@ TEST(ScanInt, Table) {
 }
 
 TEST(ScanInt, NumbersAcrossBlocks) {
-  // Numbers of every alignment against the 64 KiB block boundary.
+  // Numbers of every alignment against the edges of the input blocks.
   std::string input;
   std::string expected;
   for (int i = 0; input.size() < 3 * io::Input::kSize; ++i) {
@@ -156,6 +160,49 @@ TEST(Input, ReturnsWhatArrivedWithoutWaitingToFill) {
   EXPECT_EQ(in.get(), -1);
   EXPECT_EQ(in.get(), -1);
   close(fds[0]);
+}
+
+// A string from the user in a message: printable ASCII as it is (between
+// quotes where the message quotes it), anything else the whole string in
+// the shell's $'...' form, which keeps the message on one line.
+TEST(Message, ShowsUserStringsOnOneLine) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+    std::string_view quoted;
+  } cases[] = {
+      {"sequences.txt", "sequences.txt", "'sequences.txt'"},
+      {"-", "-", "'-'"},
+      {"", "", "''"},
+      {" it's ~a\\b\"", " it's ~a\\b\"", "' it's ~a\\b\"'"},
+      {"odd\nname", "$'odd\\nname'", "$'odd\\nname'"},
+      {"\t\r it's a\\b", "$'\\t\\r it\\'s a\\\\b'", "$'\\t\\r it\\'s a\\\\b'"},
+      {"caf\xc3\xa9", "$'caf\\xc3\\xa9'", "$'caf\\xc3\\xa9'"},
+      {"\x01\x1b\x7f\xff"sv, "$'\\x01\\x1b\\x7f\\xff'", "$'\\x01\\x1b\\x7f\\xff'"},
+      {"a\0b"sv, "$'a\\x00b'", "$'a\\x00b'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ((io::Message() << io::shown(c.text)).text(), c.shown);
+    EXPECT_EQ((io::Message() << io::quoted(c.text)).text(), c.quoted);
+  }
+}
+
+// A fault found in an Input other than the standard input is placed at that
+// Input's line, after the output that Input flushes before reading: here
+// standard error itself, so that the order shows.
+TEST(InputDeathTest, FaultIsReportedWhereItsOwnInputStands) {
+  EXPECT_EXIT(
+      {
+        io::set_program_name("io_test");
+        io::Output before(STDERR_FILENO);
+        Bytes bytes("1\n2\n x\n", &before);
+        int32_t value;
+        io::scan_int(bytes.in, value);
+        io::scan_int(bytes.in, value);
+        before.write("answers so far\n");
+        io::expect_int(bytes.in, "third");
+      },
+      testing::ExitedWithCode(1), "^answers so far\nio_test: -:3: third: not an integer: 'x'\n$");
 }
 
 // What an Output wrote to its descriptor.

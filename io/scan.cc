@@ -34,6 +34,9 @@ int skip_space(Input& in) {
   }
 }
 
+namespace {
+
+// scan_int a byte at a time: any number, wherever the buffer ends.
 Scan scan_int_bytewise(Input& in, int32_t& value) {
   int c = skip_space(in);
   if (c < 0) return Scan::end;
@@ -57,6 +60,8 @@ Scan scan_int_bytewise(Input& in, int32_t& value) {
                                         : static_cast<int64_t>(magnitude));
   return Scan::ok;
 }
+
+}  // namespace
 
 Scan scan_int(Input& in, int32_t& value) {
   Scan result;
@@ -95,7 +100,7 @@ void fail_scan(Input& in, Scan result, const Message& where) {
     const char* hex = "0123456789abcdef";
     message << ": byte 0x" << hex[c >> 4] << hex[c & 15];
   }
-  fail_message(message);
+  in.fail(message);
 }
 
 int32_t read_count(Input& in) {

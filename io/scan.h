@@ -32,9 +32,6 @@ using digits::is_space;
 // end of the input. This is also what whitespace in a format does.
 int skip_space(Input& in);
 
-// scan_int a byte at a time: any number, wherever the buffer ends.
-Scan scan_int_bytewise(Input& in, int32_t& value);
-
 // "%d": whitespace, then an optional sign directly followed by decimal
 // digits. The byte after the digits stays in the input.
 Scan scan_int(Input& in, int32_t& value);
@@ -55,6 +52,10 @@ bool buffered_word(Input& in, std::string_view& word);
 // with end_line); a last line without one runs to the end of the input.
 // Lines over `capacity` bytes are too_long. No terminator is written.
 Scan scan_line(Input& in, char* line, size_t capacity, size_t& length);
+
+// The longest list of integers a program takes, as a length followed by
+// that many values: aboveavg's lists and swapcount's sequences.
+constexpr int kMaxListLength = 1012;
 
 // Up to `count` "%d" integers into values[0 ..): how many were read before
 // the first that could not be, whose result is left in `result` (ok when
@@ -87,8 +88,9 @@ size_t take_in_groups(Input& in, size_t (*scan)(const char*&, const char*, Value
   return n;
 }
 
-// Ends the program for a scan that failed: "<where...>: <what went wrong>",
-// and where an integer was wanted, the byte found instead: "not an
+// Ends the program for a scan of `in` that failed, placed where `in` stands
+// (Input::fail): "<where...>: <what went wrong>", and where an integer was
+// wanted, the byte found instead: "not an
 // integer: 'x'", or "byte 0xef" for one that does not print.
 [[noreturn]] void fail_scan(Input& in, Scan result, const Message& where);
 

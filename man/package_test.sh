@@ -20,4 +20,7 @@ done
 answer=$(printf '7\n' | "$root/fs/usr/bin/cubesum")
 [ "$answer" = 784 ] || { echo "packaged cubesum wrote '$answer' for 7, not 784"; exit 1; }
 shown=$("$root/fs/usr/bin/swapcount" --version | head -n 1)
-[ "$shown" = "swapcount $version" ] || { echo "packaged swapcount --version: '$shown'"; exit 1; }
+case $shown in
+  "swapcount ("*") $version") ;;
+  *) echo "packaged swapcount --version: '$shown'"; exit 1 ;;
+esac

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -6,14 +5,11 @@
 
 namespace {
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 TEST(Prodsum, Answers) {
   const Case cases[] = {
@@ -37,9 +33,7 @@ TEST(Prodsum, Answers) {
       {"+1\r\n3\r\n12\t2147483647\v-7\f-3 -2147483648 -9\n100000 000 0021474", "2147399943\n"},
       {"1 1 1 -2147483648 1\n", "1\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("prodsum", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("prodsum", cases);
 }
 
 TEST(Prodsum, SumIsRoundedAsADoubleBeyondTwoToThe53) {
@@ -54,7 +48,11 @@ TEST(Prodsum, SumIsRoundedAsADoubleBeyondTwoToThe53) {
 }
 
 TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
-  const Case cases[] = {
+  struct Refusal {
+    const char* input;
+    const char* message;
+  };
+  const Refusal cases[] = {
       {"1\n4 x 6", "-:5: case 2: record 1: middle value: not an integer: 'x'"},
       {"2\n4 5 6\n7 8", "-:6: case 2: record 2: third value: unexpected end of input"},
       {"1\n2147483648 0 1", "-:5: case 2: record 1: first value: integer outside the 32-bit range"},
@@ -68,20 +66,20 @@ TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
       {"1\n46341 0 46341\n",
        "-:5: case 2: record 1: product of 46341 and 46341 is outside the signed 32-bit range"},
   };
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     std::string input = std::string("2\n1\n1 2 3\n") + c.input;
     EXPECT_EQ(run("prodsum", input),
-              (Outcome{"3\n", std::string("prodsum: ") + c.output + "\n", 1}))
+              (Outcome{"3\n", std::string("prodsum: ") + c.message + "\n", 1}))
         << input;
   }
 
-  const Case counts[] = {
+  const Refusal counts[] = {
       {"x 1 1 2 3", "prodsum: -:1: count: not an integer: 'x'\n"},
       {"+ 1", "prodsum: -:1: count: not an integer: ' '\n"},
       {"2147483648", "prodsum: -:1: count: integer outside the 32-bit range\n"},
   };
-  for (const Case& c : counts) {
-    EXPECT_EQ(run("prodsum", c.input), (Outcome{"", c.output, 1})) << c.input;
+  for (const Refusal& c : counts) {
+    EXPECT_EQ(run("prodsum", c.input), (Outcome{"", c.message, 1})) << c.input;
   }
 }
 
@@ -101,14 +99,6 @@ TEST(Prodsum, FaultInsideALongCaseIsReportedOnItsLine) {
   }
 }
 
-// Reads what follows the last answer: nothing, and the output closed well
-// before the time allowed, so the program ended by itself.
-void expect_ended(Session& session) {
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(session.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-}
-
 TEST(Prodsum, AnswersEachCaseAndEndsWithoutReadingFurther) {
   Session prodsum("prodsum");
   prodsum.send("2\n");
@@ -117,12 +107,12 @@ TEST(Prodsum, AnswersEachCaseAndEndsWithoutReadingFurther) {
   prodsum.send("2 4 5 6\n");
   prodsum.send("-1 0 1\n");
   EXPECT_EQ(prodsum.line(), "23\n");
-  expect_ended(prodsum);
+  EXPECT_TRUE(prodsum.ended());
   EXPECT_EQ(prodsum.close(), (Outcome{"", "", 0}));
 
   Session none("prodsum");
   none.send("0\n");
-  expect_ended(none);
+  EXPECT_TRUE(none.ended());
   EXPECT_EQ(none.close(), (Outcome{"", "", 0}));
 }
 

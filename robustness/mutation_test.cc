@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/difference.h"
+#include "testing/random.h"
 #include "testing/run.h"
 
 namespace {
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_run::Outcome;
 using testing_run::run;
+using testing_run::shown;
 
 constexpr int kMutantsPerProgram = 300;
 constexpr int kTimeoutMs = 5000;
@@ -57,28 +59,6 @@ std::vector<std::string> regressions(const std::string& program) {
   return files_in(fs::path(SOURCE_DIR) / "robustness/regressions" / program);
 }
 
-// The input as a C string literal, cut short if long.
-std::string shown(const std::string& input) {
-  std::ostringstream os;
-  os << '"';
-  size_t n = std::min<size_t>(input.size(), 300);
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = input[i];
-    if (c == '\n') {
-      os << "\\n";
-    } else if (c == '"' || c == '\\') {
-      os << '\\' << c;
-    } else if (c >= 32 && c < 127) {
-      os << c;
-    } else {  // three octal digits, which end the escape by themselves
-      os << '\\' << char('0' + (c >> 6)) << char('0' + ((c >> 3) & 7)) << char('0' + (c & 7));
-    }
-  }
-  os << '"';
-  if (n < input.size()) os << "... (" << input.size() << " bytes)";
-  return os.str();
-}
-
 // Whether the outcome is one of the two endings a program may have.
 testing::AssertionResult answers_or_refuses(const std::string& program, const Outcome& o) {
   if (o.status == 0 && o.err.empty()) return testing::AssertionSuccess();
@@ -92,42 +72,30 @@ testing::AssertionResult answers_or_refuses(const std::string& program, const Ou
 // Broken variants of valid inputs, from a fixed seed.
 class Mutator {
  public:
-  explicit Mutator(uint64_t seed) : state_(seed) {}
+  explicit Mutator(uint64_t seed) : random_(seed) {}
 
   std::string mutate(std::string input) {
-    int rounds = 1 + below(3);
+    int rounds = 1 + random_.below(3);
     for (int i = 0; i < rounds; ++i) mutate_once(input);
     return input;
   }
 
  private:
-  // splitmix64: the same numbers on every platform.
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-  }
-  size_t below(size_t n) { return n == 0 ? 0 : next() % n; }
-  template <class T, size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[below(N)];
-  }
-
   void mutate_once(std::string& s) {
-    size_t at = below(s.size() + 1);
-    switch (below(10)) {
+    size_t at = random_.below(s.size() + 1);
+    switch (random_.below(10)) {
       case 0:  // any byte inserted
-        s.insert(at, 1, static_cast<char>(below(256)));
+        s.insert(at, 1, static_cast<char>(random_.below(256)));
         break;
       case 1: {  // a byte that means something to one of the programs
         static const char kBytes[] = " \t\n\r\v\f<>.-+0123456789aZ\x7f";
-        std::string byte = below(8) == 0 ? std::string(1, '\0') : std::string(1, pick(kBytes));
+        std::string byte =
+            random_.below(8) == 0 ? std::string(1, '\0') : std::string(1, random_.pick(kBytes));
         s.insert(at, byte);
         break;
       }
       case 2:  // a few bytes deleted
-        s.erase(at, 1 + below(8));
+        s.erase(at, 1 + random_.below(8));
         break;
       case 3:  // cut short
         s.resize(at);
@@ -139,15 +107,15 @@ class Mutator {
         remove_marker(s);
         break;
       case 6: {  // a slice repeated
-        size_t from = below(s.size() + 1);
-        std::string slice = s.substr(from, 1 + below(64));
+        size_t from = random_.below(s.size() + 1);
+        std::string slice = s.substr(from, 1 + random_.below(64));
         s.insert(at, slice);
         break;
       }
       case 7: {  // a long word, around the lengths that matter
         static const size_t kLengths[] = {31, 32, 111, 112, 127, 128, 4096, 70000};
-        size_t length = below(40) == 0 ? 999999 + below(2) : pick(kLengths);
-        s.insert(at, std::string(1, ' ') + std::string(length, "ab<>.9"[below(6)]) + ' ');
+        size_t length = random_.below(40) == 0 ? 999999 + random_.below(2) : random_.pick(kLengths);
+        s.insert(at, std::string(1, ' ') + std::string(length, "ab<>.9"[random_.below(6)]) + ' ');
         break;
       }
       case 8: {  // a line repeated or dropped
@@ -155,7 +123,7 @@ class Mutator {
         start = start == std::string::npos ? 0 : start + 1;
         size_t end = s.find('\n', start);
         end = end == std::string::npos ? s.size() : end + 1;
-        if (below(2)) {
+        if (random_.below(2)) {
           s.insert(start, s.substr(start, end - start));
         } else {
           s.erase(start, end - start);
@@ -163,7 +131,7 @@ class Mutator {
         break;
       }
       case 9:  // one byte changed
-        if (at < s.size()) s[at] = static_cast<char>(below(256));
+        if (at < s.size()) s[at] = static_cast<char>(random_.below(256));
         break;
     }
   }
@@ -206,14 +174,14 @@ class Mutator {
                                                 "+-1",
                                                 "1000000",
                                                 "46341"};
-    auto [start, length] = numbers[below(numbers.size())];
-    s.replace(start, length, pick(kReplacements));
+    auto [start, length] = numbers[random_.below(numbers.size())];
+    s.replace(start, length, random_.pick(kReplacements));
   }
 
   // One marker, one dot, or every one of a kind, removed.
   void remove_marker(std::string& s) {
-    char marker = "<>."[below(3)];
-    if (below(4) == 0) {
+    char marker = "<>."[random_.below(3)];
+    if (random_.below(4) == 0) {
       std::erase(s, marker);
       return;
     }
@@ -221,12 +189,12 @@ class Mutator {
     for (size_t i = 0; i < s.size(); ++i) {
       if (s[i] == marker) places.push_back(i);
     }
-    if (!places.empty()) s.erase(places[below(places.size())], 1);
+    if (!places.empty()) s.erase(places[random_.below(places.size())], 1);
   }
 
   static bool isdigit_(char c) { return c >= '0' && c <= '9'; }
 
-  uint64_t state_;
+  testing_run::SplitMix64 random_;
 };
 
 class EveryProgram : public testing::TestWithParam<std::string> {
@@ -262,10 +230,8 @@ TEST_P(EveryProgram, AnswersOrRefusesBrokenInput) {
   std::vector<std::string> valid = seeds(program);
   ASSERT_FALSE(valid.empty());
   // The same variants on every run and for every build: the generator
-  // starts from a hash (FNV-1a) of the program's name.
-  uint64_t seed = 1469598103934665603u;
-  for (char c : program) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  Mutator mutator(seed);
+  // starts from a hash of the program's name.
+  Mutator mutator(testing_run::fnv1a(program));
   int failures = 0;
   for (int i = 0; i < kMutantsPerProgram && failures < 5; ++i) {
     std::string input = mutator.mutate(valid[i % valid.size()]);

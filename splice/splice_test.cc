@@ -1,4 +1,3 @@
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -8,14 +7,11 @@
 namespace {
 
 using namespace std::literals;
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  std::string_view input;
-  std::string_view output;
-};
 
 TEST(Splice, Answers) {
   const Case cases[] = {
@@ -52,9 +48,7 @@ TEST(Splice, Answers) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("splice", c.input), (Outcome{std::string(c.output), "", 0})) << c.input;
-  }
+  expect_answers("splice", cases);
 }
 
 TEST(Splice, LongestLinesAndPieces) {
@@ -76,6 +70,10 @@ TEST(Splice, LongestLinesAndPieces) {
   EXPECT_EQ(run("splice", input), (Outcome{output, "", 0}));
 }
 
+// Each input here is read whole at once, so that the program meets every
+// pair of lines whole in its buffer, where it first tries to take the pair
+// in one step: that way must leave every fault to the line-at-a-time way,
+// which reports it.
 TEST(Splice, BadInputStopsAfterEarlierAnswers) {
   const std::string first = "2\na<b>c<d>e\nx...\n";
   const std::string answer = "abcde\nxdcbe\n";
@@ -88,7 +86,12 @@ TEST(Splice, BadInputStopsAfterEarlierAnswers) {
       {"p<q>r<s>t\n", "splice: -:4: case 2: line B: unexpected end of input\n"},
       {"p<q>r<s>t", "splice: -:4: case 2: line B: unexpected end of input\n"},
       {std::string(128, 'a') + "\n...\n", "splice: -:4: case 2: line A longer than 127 bytes\n"},
+      // Markers and pieces that would do, in a line A one byte too long.
+      {std::string(16, 'a') + "<><>" + std::string(108, 'e') + "\n...\n",
+       "splice: -:4: case 2: line A longer than 127 bytes\n"},
       {"<><>\n" + std::string(109, 'c') + "...\n",
+       "splice: -:5: case 2: line B longer than 111 bytes\n"},
+      {"<><>\n" + std::string(125, 'c') + "...\n",
        "splice: -:5: case 2: line B longer than 111 bytes\n"},
       {"<" + std::string(112, 'b') + "><>\n...\n",
        "splice: -:4: case 2: piece s2 longer than 111 bytes\n"},
@@ -108,9 +111,14 @@ TEST(Splice, BadInputStopsAfterEarlierAnswers) {
        "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
       {">>><<<\n...\n",
        "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
+      // The markers of line A are never completed from line B.
+      {"a<b>c<d\ne>...\n",
+       "splice: -:4: case 2: line A without the markers '<' '>' '<' '>' in that order\n"},
       {"<><>\n\n", "splice: -:5: case 2: line B without \"...\"\n"},
       {"<><>\n.. . ..\n", "splice: -:5: case 2: line B without \"...\"\n"},
       {"<><>\n..\0.\n"s, "splice: -:5: case 2: line B without \"...\"\n"},
+      // Nor are the dots of line B taken from a later line.
+      {"p<q>r<s>t\nxy\nfoo<1>2<3>4\nbar...\n", "splice: -:5: case 2: line B without \"...\"\n"},
   };
   for (const Bad& c : cases) {
     EXPECT_EQ(run("splice", first + c.second), (Outcome{answer, c.error, 1})) << c.second;
@@ -120,6 +128,22 @@ TEST(Splice, BadInputStopsAfterEarlierAnswers) {
             (Outcome{"", "splice: -:1: count: integer outside the 32-bit range\n", 1}));
   EXPECT_EQ(run("splice", "1\n\n\n"),
             (Outcome{"", "splice: -:3: case 1: line A: unexpected end of input\n", 1}));
+}
+
+// A pair is read from the bytes received, never from what an earlier, longer
+// read left in the buffer beyond them. Through a pipe, 64 bytes a read:
+// the second read brings 15 bytes, the last line "x" without a line feed
+// or "...", and where they end, the first read's bytes go on with "...\n".
+TEST(Splice, LinesEndWhereTheBytesReceivedEnd) {
+  const std::string first_read = "2\na<b>c<d>efghi...\n" + std::string(45, 'z');
+  const std::string second_read = "...\np<q>r<s>t\nx";
+  ASSERT_EQ(first_read.size(), 64u);
+  ASSERT_EQ(first_read.substr(second_read.size(), 4), "...\n");
+  const std::string input = first_read + second_read;
+  Outcome got = testing_run::run(
+      "splice", testing_run::Command{.input = input, .feed = testing_run::Feed::pipe, .chunk = 64});
+  EXPECT_EQ(got, (Outcome{"abcdefghi...\n" + std::string(45, 'z') + "dcbefghi...\n",
+                          "splice: -:5: case 2: line B without \"...\"\n", 1}));
 }
 
 TEST(Splice, AnswersEachCaseAsItArrivesAndStopsAfterTheLast) {
@@ -133,20 +157,15 @@ TEST(Splice, AnswersEachCaseAsItArrivesAndStopsAfterTheLast) {
   splice.send("p<q>r<s>t\ny...\n");
   EXPECT_EQ(splice.line(), "pqrst\n");
   EXPECT_EQ(splice.line(), "ysrqt\n");
-  // The input stays open, yet the program is done: its output ends at
-  // once instead of when the wait runs out.
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(splice.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // The input stays open, yet the program is done.
+  EXPECT_TRUE(splice.ended());
   EXPECT_EQ(splice.close(), (Outcome{"", "", 0}));
 }
 
 TEST(Splice, NoCasesMeansNoWaitingForLines) {
   Session splice("splice");
   splice.send("0\n");
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(splice.line(10000), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(splice.ended());
   EXPECT_EQ(splice.close(), (Outcome{"", "", 0}));
 }
 

@@ -8,14 +8,11 @@
 namespace {
 
 using namespace std::string_view_literals;
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  std::string_view input;
-  std::string_view output;
-};
 
 TEST(Subseq, Answers) {
   const Case cases[] = {
@@ -42,9 +39,7 @@ TEST(Subseq, Answers) {
       {"a\0b xa\0\0b\n"sv, "Yes\n"},
       {"\0 a\na a\0\n"sv, "No\nYes\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("subseq", c.input), (Outcome{std::string(c.output), "", 0})) << c.input;
-  }
+  expect_answers("subseq", cases);
 }
 
 // The literal greedy scan, one text byte at a time.

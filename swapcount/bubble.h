@@ -4,8 +4,10 @@
 // exchange.
 #pragma once
 
-// The longest sequence bubble() takes.
-constexpr int kMaxLength = 1012;
+#include "io/scan.h"
+
+// The longest sequence bubble() takes: the longest the program reads.
+constexpr int kMaxLength = io::kMaxListLength;
 
 // Sorts a[0 .. n) ascending in place and returns the number of adjacent
 // exchanges the exchange sort would make. 0 <= n <= kMaxLength; allocates

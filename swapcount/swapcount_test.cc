@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,14 +12,11 @@
 
 namespace {
 
+using testing_run::Case;
+using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
 using testing_run::Session;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 std::string answer(int count) {
   return "Minimum exchange operations : " + std::to_string(count) + "\n";
@@ -44,23 +40,18 @@ int exchange_sort(int* a, int n) {
   return count;
 }
 
-// Every length from 0 to the longest, each with values of a narrow range
-// (many equal elements), values from the two ends of the 32-bit range and
-// around 0, and the whole range, some already sorted or reversed: bubble()
-// and each of its ways to count against the exchange sort. One guard
-// element past the end must stay untouched.
-TEST(Bubble, CountsAndSortsLikeTheExchangeSort) {
-  struct Path {
-    const char* name;
-    int (*count)(int*, int);
-  };
-  std::vector<Path> paths = {{"bubble", bubble}, {"portable", bubble_paths::portable}};
-  if (io::supported(io::Isa::avx2)) paths.push_back({"avx2", bubble_paths::avx2});
+// Sequences of every length from 0 to the longest, each with values of a
+// narrow range (many equal elements), values from the two ends of the
+// 32-bit range and around 0, and the whole range, some already sorted or
+// reversed; each with one guard element past its end, which must stay
+// untouched.
+std::vector<std::vector<int>> sequences() {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> narrow(0, 3);
   std::uniform_int_distribution<int> any(INT32_MIN, INT32_MAX);
   const int extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
   std::uniform_int_distribution<int> extreme(0, 6);
+  std::vector<std::vector<int>> all;
   for (int n = 0; n <= kMaxLength; ++n) {
     for (int shape = 0; shape < 3; ++shape) {
       std::vector<int> input(n + 1);
@@ -69,15 +60,42 @@ TEST(Bubble, CountsAndSortsLikeTheExchangeSort) {
       }
       if (n % 7 == 0) std::sort(input.begin(), input.begin() + n);
       if (n % 11 == 0) std::sort(input.begin(), input.begin() + n, std::greater<int>());
-      std::vector<int> want = input;
-      int exchanges = exchange_sort(want.data(), n);
-      for (const Path& path : paths) {
-        std::vector<int> got = input;
-        ASSERT_EQ(path.count(got.data(), n), exchanges)
-            << path.name << ", length " << n << ", shape " << shape;
-        ASSERT_EQ(got, want) << path.name << ", length " << n << ", shape " << shape;
-      }
+      all.push_back(std::move(input));
     }
+  }
+  return all;
+}
+
+// bubble() and its portable way to count against the exchange sort.
+TEST(Bubble, CountsAndSortsLikeTheExchangeSort) {
+  struct Path {
+    const char* name;
+    int (*count)(int*, int);
+  };
+  const Path paths[] = {{"bubble", bubble}, {"portable", bubble_paths::portable}};
+  for (const std::vector<int>& input : sequences()) {
+    int n = static_cast<int>(input.size()) - 1;
+    std::vector<int> want = input;
+    int exchanges = exchange_sort(want.data(), n);
+    for (const Path& path : paths) {
+      std::vector<int> got = input;
+      ASSERT_EQ(path.count(got.data(), n), exchanges) << path.name << ", length " << n;
+      ASSERT_EQ(got, want) << path.name << ", length " << n;
+    }
+  }
+}
+
+// The AVX2 way to count against the portable one, which the test above
+// holds to the exchange sort.
+TEST(Bubble, Avx2CountsAndSortsLikeThePortableWay) {
+  if (!io::supported(io::Isa::avx2)) GTEST_SKIP() << "this processor does not run AVX2";
+  for (const std::vector<int>& input : sequences()) {
+    int n = static_cast<int>(input.size()) - 1;
+    std::vector<int> want = input;
+    int exchanges = bubble_paths::portable(want.data(), n);
+    std::vector<int> got = input;
+    ASSERT_EQ(bubble_paths::avx2(got.data(), n), exchanges) << "length " << n;
+    ASSERT_EQ(got, want) << "length " << n;
   }
 }
 
@@ -102,9 +120,7 @@ TEST(Swapcount, Answers) {
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run("swapcount", c.input), (Outcome{c.output, "", 0})) << c.input;
-  }
+  expect_answers("swapcount", cases);
 }
 
 TEST(Swapcount, LongestSequences) {

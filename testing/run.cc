@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "testing/difference.h"
 
 namespace testing_run {
 namespace {
@@ -218,6 +221,13 @@ std::string program_path(std::string_view program) {
   return std::string(BIN_DIR) + "/" + std::string(program);
 }
 
+void expect_answers(std::string_view program, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(program, c.input), (Outcome{std::string(c.output), "", 0}))
+        << program << " on " << shown(c.input);
+  }
+}
+
 Outcome run(std::string_view program, std::string_view input, Sink sink, int timeout_ms) {
   return run_from(program, input_file(input), sink, timeout_ms);
 }
@@ -371,6 +381,19 @@ std::string Session::chunk(int timeout_ms) {
   char buf[PIPE_BUF];
   ssize_t n = read(out_, buf, sizeof buf);
   return n > 0 ? std::string(buf, n) : "";
+}
+
+testing::AssertionResult Session::ended() {
+  auto start = std::chrono::steady_clock::now();
+  std::string more = line(10000);
+  auto waited = std::chrono::steady_clock::now() - start;
+  if (!more.empty()) return testing::AssertionFailure() << "it wrote " << shown(more);
+  if (waited > std::chrono::seconds(5)) {
+    return testing::AssertionFailure()
+           << "its output stayed open for "
+           << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
+  }
+  return testing::AssertionSuccess();
 }
 
 Outcome Session::close() {

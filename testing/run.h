@@ -5,9 +5,12 @@
 #include <sys/types.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gtest/gtest.h"
 
 namespace testing_run {
 
@@ -18,6 +21,17 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 void PrintTo(const Outcome& outcome, std::ostream* os);
+
+// One row of a table of runs: an input, and the standard output that
+// answers it.
+struct Case {
+  std::string_view input;
+  std::string_view output;
+};
+
+// Runs `program` on each case's input: each must be answered with exactly
+// the case's output, with status 0 and nothing on standard error.
+void expect_answers(std::string_view program, std::span<const Case> cases);
 
 // Where standard output goes.
 enum class Sink { pipe, dev_full, closed };
@@ -109,6 +123,11 @@ class Session {
   // The bytes of one read of standard output, or "" if none came in time.
   // Not to be mixed with line().
   std::string chunk(int timeout_ms = 5000);
+  // Whether the program has ended by itself, its input still open: its
+  // output closes with nothing more written, well before a wait of 10 s
+  // runs out. For a program that is done after the last instance it
+  // announced.
+  testing::AssertionResult ended();
   // Closes standard input and waits for the program to end.
   Outcome close();
 

@@ -68,8 +68,9 @@ struct Case {
   const char* name;
   const char* args;   // separated by blanks
   const char* input;  // the file whose bytes are on standard input
-  // What the program writes; {P} stands for the program's name, {V} for the
-  // version, {K} for the kernel set this run asks for, {out} for the
+  // What the program writes; {P} stands for the program's name, {version}
+  // for what --version writes with the kernel set this run asks for, {out}
+  // for the
   // answers to the valid input, {out.1} for those
   // the input before '|' completes, {bad.out} and {bad.msg} for the answers
   // before the refused input's fault and its message, {bad.line} for its
@@ -85,16 +86,34 @@ struct Case {
 // input, "in.1" and "in.2" its two parts split inside an instance, "tok.1"
 // and "tok.2" split inside a token, "-x" and "--help" are copies of "in";
 // "bad" holds the refused input, "bad.1" its first line and "bad.2" the
-// rest; "empty" is empty, "dir" a directory and "missing" does not exist.
+// rest, as does "bad<TAB>2"; "empty" is empty, "dir" a directory and
+// "missing" does not exist.
 const Case kCases[] = {
     {"help", "--help", "in",
      "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
      0, false},
-    {"version", "--version", "in", "{P} {V}\nkernels: {K}\n", "", 0, false},
+    {"version", "--version", "in", "{version}", "", 0, false},
+    // Long options may be abbreviated to any prefix that names one alone.
+    {"help_abbreviated", "--he", "in", "Usage: {P} [OPTION]... [FILE]...\n*", "", 0, false},
+    {"version_abbreviated", "--vers", "in", "{version}", "", 0, false},
+    {"help_with_an_argument", "--help=x", "in", "",
+     "{P}: option '--help' doesn't allow an argument\nTry '{P} --help' for more information.\n", 2,
+     false},
+    {"line_buffered_with_an_argument", "in.1 --line-buffered=yes", "in", "",
+     "{P}: option '--line-buffered' doesn't allow an argument\n"
+     "Try '{P} --help' for more information.\n",
+     2, false},
+    {"abbreviation_with_an_argument", "--v=1", "in", "",
+     "{P}: option '--version' doesn't allow an argument\nTry '{P} --help' for more information.\n",
+     2, false},
+    {"longer_than_an_option", "--helpful", "in", "",
+     "{P}: unrecognized option '--helpful'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_short_option", "-x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_long_option", "--frobnicate", "in", "",
      "{P}: unrecognized option '--frobnicate'\nTry '{P} --help' for more information.\n", 2, false},
+    {"unknown_option_over_two_lines", "--a\nb", "in", "",
+     "{P}: unrecognized option $'--a\\nb'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_option_after_files", "in - --line-buffered -x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
     {"no_file_reads_stdin", "", "in", "{out}", "", 0, true},
@@ -115,11 +134,17 @@ const Case kCases[] = {
      false},
     {"directory_after_answers", "in.1 dir in.2", "in", "{out.1}", "{P}: dir: Is a directory\n", 1,
      false},
+    // A name that is not all printable is shown in the shell's $'...'
+    // form: the message stays on one line.
+    {"missing_file_named_over_two_lines", "in.1 odd\nname in.2", "in", "{out.1}",
+     "{P}: $'odd\\nname': No such file or directory\n", 1, false},
     {"line_buffered", "--line-buffered in.1 in.2", "in", "{out}", "", 0, false},
     {"line_buffered_after_files", "tok.1 - --line-buffered", "tok.2", "{out}", "", 0, true},
     {"bad_input_on_stdin", "", "bad", "{bad.out}", "{P}: -:{bad.line}: {bad.msg}\n", 1, true},
     {"bad_input_in_second_file", "bad.1 bad.2", "in", "{bad.out}",
      "{P}: bad.2:{bad.line2}: {bad.msg}\n", 1, false},
+    {"bad_input_in_file_named_with_a_tab", "bad.1 bad\t2", "in", "{bad.out}",
+     "{P}: $'bad\\t2':{bad.line2}: {bad.msg}\n", 1, false},
     {"bad_input_in_file_after_stdin", "- bad.2", "bad.1", "{bad.out}",
      "{P}: bad.2:{bad.line2}: {bad.msg}\n", 1, true},
     {"bad_input_on_stdin_after_file", "bad.1 -", "bad.2", "{bad.out}",
@@ -158,13 +183,20 @@ std::string wanted_kernels() {
   return best_kernels();
 }
 
+// What `program --version` writes where it uses the kernel set `kernels`.
+std::string version(const std::string& program, const std::string& kernels) {
+  return program + " (" PACKAGE ") " VERSION "\n" +
+         "Copyright (C) 2026 the " PACKAGE " developers\n" +
+         "License MIT: free to use, copy, modify and share; there is NO WARRANTY.\n" +
+         "kernels: " + kernels + "\n";
+}
+
 std::string expand(std::string text, const Program& p) {
   const std::string bad_out = p.bad_output ? p.bad_output : "";
   const std::string bad_msg = p.bad_message ? p.bad_message : "";
   const std::pair<std::string, std::string> names[] = {
+      {"{version}", version(p.name, wanted_kernels())},
       {"{P}", p.name},
-      {"{V}", VERSION},
-      {"{K}", wanted_kernels()},
       {"{out}", without(p.output, "|")},
       {"{out.1}", before(p.output, '|')},
       {"{bad.out}", bad_out},
@@ -242,6 +274,7 @@ TEST_P(CommandLine, Runs) {
       {"bad", bad},
       {"bad.1", bad.substr(0, bad.find('\n') + 1)},
       {"bad.2", bad.substr(bad.find('\n') + 1)},
+      {"bad\t2", bad.substr(bad.find('\n') + 1)},
       {"empty", ""},
   };
   std::string stdin_bytes;
@@ -293,10 +326,13 @@ void PrintTo(const Program& program, std::ostream* os) {
 }
 
 TEST_P(Interactive, LineBufferedAnswersComeOneWriteEach) {
-  Session session(GetParam().name, {"--line-buffered"}, true);
-  session.send(without(GetParam().input, "|^"));
-  for (const std::string& answer : answers()) EXPECT_EQ(session.chunk(), answer);
-  EXPECT_EQ(session.close(), (Outcome{"", "", 0}));
+  for (const char* option : {"--line-buffered", "--line"}) {
+    SCOPED_TRACE(option);
+    Session session(GetParam().name, {option}, true);
+    session.send(without(GetParam().input, "|^"));
+    for (const std::string& answer : answers()) EXPECT_EQ(session.chunk(), answer);
+    EXPECT_EQ(session.close(), (Outcome{"", "", 0}));
+  }
 }
 
 TEST_P(Interactive, AnswersOtherwiseComeTogether) {
@@ -327,6 +363,7 @@ TEST(KernelSets, ChosenByTheEnvironment) {
       {{"FILTERS_ISA=sse2", "FILTERS_SCALAR=1"}, "sse2", ""},
       {{"FILTERS_ISA=avx3"}, "", "unknown kernel set 'avx3' (scalar, sse2, avx2 or avx512)"},
       {{"FILTERS_ISA=AVX2"}, "", "unknown kernel set 'AVX2' (scalar, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=avx2\n"}, "", "unknown kernel set $'avx2\\n' (scalar, sse2, avx2 or avx512)"},
   };
   for (size_t i = 0; i < io::kIsaCount; ++i) {
     auto set = static_cast<io::Isa>(i);
@@ -337,7 +374,7 @@ TEST(KernelSets, ChosenByTheEnvironment) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.env));
-    Outcome expected = {"cubesum " VERSION "\nkernels: " + c.kernels + "\n", "", 0};
+    Outcome expected = {version("cubesum", c.kernels), "", 0};
     if (c.kernels.empty()) expected = {"", "cubesum: FILTERS_ISA: " + c.err + "\n", 2};
     off_t stdin_read = -1;
     Command version{.args = {"--version"}, .input = "1\n", .env = c.env, .input_read = &stdin_read};
