@@ -1,9 +1,5 @@
 #include "io/input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "io/kernels.h"
@@ -11,32 +7,43 @@
 
 namespace io {
 
-void Input::open(const char* const* names, size_t count) {
-  names_ = names;
-  names_left_ = count;
-  if (count > 0) {
-    fd_ = -1;  // opened when the first byte is wanted
-    next_file();
-    name_ = reading_;
-  }
+Input::Input(int fd, Output* before_read)
+    : source_(fd),
+      before_read_(before_read),
+      storage_(new char[kSize + kSlack]()),
+      buf_(storage_.get()),
+      pos_(buf_),
+      end_(buf_) {}
+
+Input::Input(const char* begin, const char* end, Position at, bool line_start)
+    : source_(-1),
+      in_memory_(true),
+      buf_(const_cast<char*>(begin)),
+      name_(at.name),
+      lines_(at.line - 1),
+      last_was_line_feed_(line_start),
+      pos_(buf_),
+      end_(const_cast<char*>(end)) {}
+
+size_t Input::take_buffered(char* to, Position& at, bool& line_start, size_t& file) {
+  at = position();
+  line_start = pos_ == buf_ ? last_was_line_feed_ : pos_[-1] == '\n';
+  file = buffered_file_;
+  size_t n = static_cast<size_t>(end_ - pos_);
+  std::memcpy(to, pos_, n);
+  pos_ = end_;
+  return n;
 }
 
-// Moves on to the next file named; false when there is none. The file is
-// opened here, when the input before it has all been taken.
-bool Input::next_file() {
-  if (names_left_ == 0) return false;
-  if (fd_ > STDIN_FILENO) ::close(fd_);
-  reading_ = *names_++;
-  --names_left_;
-  ++file_;
-  if (std::strcmp(reading_, "-") == 0) {
-    fd_ = STDIN_FILENO;
-  } else {
-    while ((fd_ = ::open(reading_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-    }
-    if (fd_ < 0) error_ = errno;
-  }
-  return true;
+void Input::give_back(const char* bytes, size_t n, Position at, bool line_start, size_t file) {
+  std::memcpy(buf_, bytes, n);
+  pos_ = buf_;
+  end_ = buf_ + n;
+  name_ = at.name;
+  lines_ = at.line - 1;
+  last_was_line_feed_ = line_start;
+  buffered_file_ = file;
+  ++blocks_;
 }
 
 bool Input::refill() {
@@ -46,34 +53,34 @@ bool Input::refill() {
     lines_ += kernels().count_lines(buf_, end_);
     last_was_line_feed_ = end_[-1] == '\n';
   }
-  pos_ = end_ = buf_;
-  for (;;) {
-    ssize_t n = -1;
-    if (fd_ >= 0) {
-      if (before_read_) before_read_->flush();
-      while ((n = ::read(fd_, buf_, kSize)) < 0 && errno == EINTR) {
-      }
-      if (n < 0) error_ = errno;
-    }
-    // The file could not be opened or read.
-    if (n < 0) stop(Message() << shown(reading_) << ": " << std::strerror(error_));
-    if (n > 0) {
-      end_ = buf_ + n;
-      ++blocks_;
-      // Positions follow the bytes: an empty file never becomes the place
-      // where the input ended.
-      if (file_ != buffered_file_) {
-        buffered_file_ = file_;
-        name_ = reading_;
-        lines_ = 0;
-        last_was_line_feed_ = true;
-      }
-      return true;
-    }
-    if (!next_file()) break;
+  if (in_memory_) {
+    // Nothing more is read; the block stays, for positions.
+    pos_ = end_;
+    ended_ = true;
+    return false;
   }
-  ended_ = true;
-  return false;
+  pos_ = end_ = buf_;
+  if (before_read_) before_read_->flush();
+  size_t file = 0;
+  const char* name = nullptr;
+  Message why;
+  ssize_t n = source_.read(buf_, kSize, file, name, why);
+  if (n < 0) stop(why);
+  if (n == 0) {
+    ended_ = true;
+    return false;
+  }
+  end_ = buf_ + n;
+  ++blocks_;
+  // Positions follow the bytes: an empty file never becomes the place
+  // where the input ended.
+  if (file != buffered_file_) {
+    buffered_file_ = file;
+    name_ = name;
+    lines_ = 0;
+    last_was_line_feed_ = true;
+  }
+  return true;
 }
 
 Input::Position Input::position() const {
@@ -86,7 +93,10 @@ Input::Position Input::position() const {
 
 void Input::fail(const Message& message) const {
   Position at = position();
-  stop(Message() << shown(at.name) << ':' << at.line << ": " << message.text());
+  Message placed;
+  placed << shown(at.name) << ':' << at.line << ": " << message.text();
+  if (in_memory_) throw Fault{placed};
+  stop(placed);
 }
 
 void Input::stop(const Message& message) const {

@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "io/fail.h"
+#include "io/source.h"
 
 namespace io {
 
@@ -29,15 +31,45 @@ class Input {
 
   // Reads `fd` (named "-"). `before_read`, if given, is flushed before
   // every read(2) and before a fault is reported.
-  Input(int fd, Output* before_read) : fd_(fd), before_read_(before_read) {}
+  Input(int fd, Output* before_read);
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
+
+  // Where a byte of the input comes from: the name of its file ("-" for
+  // standard input) and its line, from 1.
+  struct Position {
+    const char* name;
+    uint64_t line;
+  };
+
+  // An input of the bytes [begin, end) alone, which are part of a larger
+  // input: `at` is where `begin` stands in it, and `line_start` whether
+  // `begin` starts a line. Reads nothing; needs kSlack bytes after end that
+  // a scanner may load. A fault in it is thrown as a Fault, for the one
+  // who reads the larger input to report.
+  Input(const char* begin, const char* end, Position at, bool line_start);
 
   // Reads these files instead, in order, "-" being standard input; none
   // means standard input. The names must outlive the Input. A file that
   // cannot be opened or read ends the program with "<program>: <name>:
   // <reason>" once the input before it has been answered.
-  void open(const char* const* names, size_t count);
+  void open(const char* const* names, size_t count) {
+    source_.open(names, count);
+    if (count > 0) name_ = names[0];
+  }
+
+  // The source this input reads, for a reader that takes the input over
+  // (take_buffered()) and hands it back (give_back()).
+  Source& source() { return source_; }
+  // Takes the bytes buffered and not yet taken: copies them to `to`
+  // (which has room for kSize) and returns how many, with the position of
+  // the first of them, whether it starts a line, and the file they come
+  // from (counted from 1, as Source does; 0 before anything is read).
+  size_t take_buffered(char* to, Position& at, bool& line_start, size_t& file);
+  // Gives the input back: `bytes` (at most kSize of them) are the next
+  // ones, standing at `at` in file `file`, after which reading goes on
+  // from the source.
+  void give_back(const char* bytes, size_t n, Position at, bool line_start, size_t file);
 
   // The next byte as 0..255, or -1 at the end of the input.
   int get() {
@@ -65,42 +97,39 @@ class Input {
   // buffer while this does not change.
   uint64_t blocks() const { return blocks_; }
 
-  // Where the next byte comes from: the name of its file ("-" for standard
-  // input) and its line, from 1. At the end of the input, the last line of
-  // the last file.
-  struct Position {
-    const char* name;
-    uint64_t line;
-  };
+  // Where the next byte comes from. At the end of the input, the last line
+  // of the last file.
   Position position() const;
 
   // Ends the program for a fault in this input, placed where it stands:
   // flushes `before_read`, then "<program>: <file>:<line>: <message>",
-  // exit status 1.
+  // exit status 1. An input of bytes in memory throws the Fault instead.
   [[noreturn]] void fail(const Message& message) const;
 
  private:
-  bool next_file();
   // Flushes `before_read`, then dies with the message as it is.
   [[noreturn]] void stop(const Message& message) const;
 
-  int fd_;
-  Output* before_read_;
-  const char* reading_ = "-";           // the file read(2) reads
-  const char* const* names_ = nullptr;  // the files after it
-  size_t names_left_ = 0;
-  size_t file_ = 0;  // which of the files it is
-  int error_ = 0;    // why it could not be opened
-  // The file the buffered bytes came from, and its line feeds before buf_.
+  Source source_;
+  Output* before_read_ = nullptr;
+  bool in_memory_ = false;
+  std::unique_ptr<char[]> storage_;
+  char* buf_;
+  // The file the buffered bytes came from (its name and its number), and
+  // its line feeds before buf_.
   const char* name_ = "-";
   size_t buffered_file_ = 0;
   uint64_t lines_ = 0;
   bool last_was_line_feed_ = true;
-  char* pos_ = buf_;
-  char* end_ = buf_;
+  char* pos_;
+  char* end_;
   bool ended_ = false;
   uint64_t blocks_ = 0;
-  char buf_[kSize + kSlack] = {};
+};
+
+// A fault found in an input of bytes in memory, with its place.
+struct Fault {
+  Message message;  // "<file>:<line>: <message>"
 };
 
 }  // namespace io

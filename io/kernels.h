@@ -28,6 +28,22 @@ struct Kernels {
   // need room for max + kWordSlack entries, which may be written.
   size_t (*take_words)(const char*& p, const char* end, uint32_t* starts, uint32_t* ends,
                        size_t max);
+  // For splitting the input where instances end. Each moves p past up to
+  // n items of [p, end) that are whole there, and returns how many:
+  //
+  // skip_ints: integers as "%d" reads them (whitespace, then digits with
+  // perhaps a sign directly before them), each with the byte that ends
+  // it before end; p ends right after the last one's digits. Stops before
+  // anything else (a byte that cannot be part of an integer, a sign not
+  // directly followed by a digit), and sets `odd` when that kept it from
+  // passing n.
+  size_t (*skip_ints)(const char*& p, const char* end, size_t n, bool& odd);
+  // skip_words: words followed by whitespace before end; p ends at the
+  // whitespace after the last one.
+  size_t (*skip_words)(const char*& p, const char* end, size_t n);
+  // skip_lines: line feeds; p ends right after the last one.
+  size_t (*skip_lines)(const char*& p, const char* end, size_t n);
+
   // The number of line feeds in [p, end).
   size_t (*count_lines)(const char* p, const char* end);
 

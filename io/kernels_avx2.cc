@@ -15,6 +15,7 @@
 // IO_TARGET_AVX2; it is only called once start-up has found them all.
 IO_TARGET_BEGIN(IO_TARGET_AVX2)
 
+#include "io/kernels_split.h"
 #include "io/kernels_window.h"
 
 namespace io {
@@ -138,6 +139,9 @@ struct Window {
     c.minus = both(equal(low, '-'), equal(high, '-'));
     c.plus = both(equal(low, '+'), equal(high, '+'));
   }
+  static uint64_t line_feeds(const char* p) {
+    return both(equal(load(p), '\n'), equal(load(p + 32), '\n'));
+  }
 };
 
 int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
@@ -176,19 +180,24 @@ size_t count_greater(const int32_t* v, size_t n, int32_t t) {
 
 }  // namespace
 
-const Kernels kernels_detail::avx2 = {"avx2",
-                                      skip_space,
-                                      find_space,
-                                      kernels_detail::word_steps<skip_space, find_space>,
-                                      count_lines,
-                                      find_byte,
-                                      common_prefix,
-                                      match_masks,
-                                      scan_windows<Window, I32>,
-                                      scan_windows<Window, U64>,
-                                      sum_i32,
-                                      count_greater,
-                                      kernels_detail::portable_decimal_lines};
+const Kernels kernels_detail::avx2 = {
+    .name = "avx2",
+    .skip_space = skip_space,
+    .find_space = find_space,
+    .take_words = kernels_detail::word_steps<skip_space, find_space>,
+    .skip_ints = skip_ints<Window>,
+    .skip_words = skip_words<Window>,
+    .skip_lines = skip_lines<Window>,
+    .count_lines = count_lines,
+    .find_byte = find_byte,
+    .common_prefix = common_prefix,
+    .match_masks = match_masks,
+    .scan_i32 = scan_windows<Window, I32>,
+    .scan_u64 = scan_windows<Window, U64>,
+    .sum_i32 = sum_i32,
+    .count_greater = count_greater,
+    .decimal_lines = kernels_detail::portable_decimal_lines,
+};
 
 }  // namespace io
 

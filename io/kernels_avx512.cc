@@ -17,6 +17,7 @@
 // IO_TARGET_AVX512; it is only called once start-up has found them all.
 IO_TARGET_BEGIN(IO_TARGET_AVX512)
 
+#include "io/kernels_split.h"
 #include "io/kernels_window.h"
 
 namespace io {
@@ -386,6 +387,21 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
   return n;
 }
 
+// Windows of 64 bytes for the splitting kernels.
+struct Window {
+  static void classify(const char* p, Classes& c) {
+    const V bytes = load(p);
+    c.space = space_mask(bytes);
+    c.digit =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+    c.minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
+    c.plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
+  }
+  static uint64_t line_feeds(const char* p) {
+    return _mm512_cmpeq_epi8_mask(load(p), _mm512_set1_epi8('\n'));
+  }
+};
+
 // ---- Lists of integers ----
 
 int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
@@ -487,10 +503,24 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
 
 }  // namespace
 
-const Kernels kernels_detail::avx512 = {"avx512",      skip_space,    find_space,    take_words,
-                                        count_lines,   find_byte,     common_prefix, match_masks,
-                                        scan<Lanes32>, scan<Lanes64>, sum_i32,       count_greater,
-                                        decimal_lines};
+const Kernels kernels_detail::avx512 = {
+    .name = "avx512",
+    .skip_space = skip_space,
+    .find_space = find_space,
+    .take_words = take_words,
+    .skip_ints = skip_ints<Window>,
+    .skip_words = skip_words<Window>,
+    .skip_lines = skip_lines<Window>,
+    .count_lines = count_lines,
+    .find_byte = find_byte,
+    .common_prefix = common_prefix,
+    .match_masks = match_masks,
+    .scan_i32 = scan<Lanes32>,
+    .scan_u64 = scan<Lanes64>,
+    .sum_i32 = sum_i32,
+    .count_greater = count_greater,
+    .decimal_lines = decimal_lines,
+};
 
 }  // namespace io
 

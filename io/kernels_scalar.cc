@@ -23,6 +23,53 @@ const char* find_space(const char* p, const char* end) {
   return p;
 }
 
+size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
+  odd = false;
+  size_t passed = 0;
+  const char* q = p;
+  while (passed < n) {
+    q = skip_space(q, end);
+    if (q == end) break;
+    const char* d = q;
+    if (*d == '-' || *d == '+') {
+      if (d + 1 == end) break;  // what follows is not known yet
+      ++d;
+    }
+    if (!is_digit(*d)) {
+      odd = true;
+      break;
+    }
+    while (d != end && is_digit(*d)) ++d;
+    if (d == end) break;  // the digits may go on
+    ++passed;
+    p = q = d;
+  }
+  return passed;
+}
+
+size_t skip_words(const char*& p, const char* end, size_t n) {
+  size_t passed = 0;
+  const char* q = p;
+  while (passed < n) {
+    q = find_space(skip_space(q, end), end);
+    if (q == end) break;
+    ++passed;
+    p = q;
+  }
+  return passed;
+}
+
+size_t skip_lines(const char*& p, const char* end, size_t n) {
+  size_t passed = 0;
+  while (passed < n) {
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!lf) break;
+    p = static_cast<const char*>(lf) + 1;
+    ++passed;
+  }
+  return passed;
+}
+
 size_t count_lines(const char* p, const char* end) {
   size_t lines = 0;
   for (; p != end; ++p) lines += *p == '\n';
@@ -125,18 +172,23 @@ char* kernels_detail::portable_decimal_lines(char* to, const uint64_t* v, size_t
   return to;
 }
 
-const Kernels kernels_detail::scalar = {"scalar",
-                                        skip_space,
-                                        find_space,
-                                        kernels_detail::word_steps<skip_space, find_space>,
-                                        count_lines,
-                                        find_byte,
-                                        common_prefix,
-                                        match_masks,
-                                        scan_i32,
-                                        scan_u64,
-                                        sum_i32,
-                                        count_greater,
-                                        kernels_detail::portable_decimal_lines};
+const Kernels kernels_detail::scalar = {
+    .name = "scalar",
+    .skip_space = skip_space,
+    .find_space = find_space,
+    .take_words = kernels_detail::word_steps<skip_space, find_space>,
+    .skip_ints = skip_ints,
+    .skip_words = skip_words,
+    .skip_lines = skip_lines,
+    .count_lines = count_lines,
+    .find_byte = find_byte,
+    .common_prefix = common_prefix,
+    .match_masks = match_masks,
+    .scan_i32 = scan_i32,
+    .scan_u64 = scan_u64,
+    .sum_i32 = sum_i32,
+    .count_greater = count_greater,
+    .decimal_lines = kernels_detail::portable_decimal_lines,
+};
 
 }  // namespace io

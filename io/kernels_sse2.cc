@@ -7,6 +7,7 @@
 
 #include "io/digits.h"
 #include "io/kernels.h"
+#include "io/kernels_split.h"
 #include "io/kernels_window.h"
 
 namespace io {
@@ -123,6 +124,14 @@ struct Window {
       c.plus |= uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('+')))) << (16 * i);
     }
   }
+  static uint64_t line_feeds(const char* p) {
+    uint64_t lf = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+      lf |= uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + 16 * i), _mm_set1_epi8('\n'))))
+            << (16 * i);
+    }
+    return lf;
+  }
 };
 
 int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
@@ -167,19 +176,24 @@ size_t count_greater(const int32_t* v, size_t n, int32_t t) {
 
 }  // namespace
 
-const Kernels kernels_detail::sse2 = {"sse2",
-                                      skip_space,
-                                      find_space,
-                                      kernels_detail::word_steps<skip_space, find_space>,
-                                      count_lines,
-                                      find_byte,
-                                      common_prefix,
-                                      match_masks,
-                                      scan_windows<Window, I32>,
-                                      scan_windows<Window, U64>,
-                                      sum_i32,
-                                      count_greater,
-                                      kernels_detail::portable_decimal_lines};
+const Kernels kernels_detail::sse2 = {
+    .name = "sse2",
+    .skip_space = skip_space,
+    .find_space = find_space,
+    .take_words = kernels_detail::word_steps<skip_space, find_space>,
+    .skip_ints = skip_ints<Window>,
+    .skip_words = skip_words<Window>,
+    .skip_lines = skip_lines<Window>,
+    .count_lines = count_lines,
+    .find_byte = find_byte,
+    .common_prefix = common_prefix,
+    .match_masks = match_masks,
+    .scan_i32 = scan_windows<Window, I32>,
+    .scan_u64 = scan_windows<Window, U64>,
+    .sum_i32 = sum_i32,
+    .count_greater = count_greater,
+    .decimal_lines = kernels_detail::portable_decimal_lines,
+};
 
 }  // namespace io
 

@@ -267,6 +267,21 @@ TEST(Kernels, EveryTokenAtEveryOffset) {
           }
           EXPECT_EQ(set->skip_space(begin, end), scalar.skip_space(begin, end));
           EXPECT_EQ(set->find_space(begin, end), scalar.find_space(begin, end));
+          for (size_t n : {size_t{1}, size_t{2}, size_t{7}, size_t{200}}) {
+            const char* want_at = begin;
+            const char* got_at = begin;
+            bool want_odd = false, got_odd = true;
+            size_t passed = scalar.skip_ints(want_at, end, n, want_odd);
+            EXPECT_EQ(set->skip_ints(got_at, end, n, got_odd), passed) << n;
+            EXPECT_EQ(got_at, want_at) << n;
+            EXPECT_EQ(got_odd, want_odd) << n;
+            want_at = got_at = begin;
+            EXPECT_EQ(set->skip_words(got_at, end, n), scalar.skip_words(want_at, end, n)) << n;
+            EXPECT_EQ(got_at, want_at) << n;
+            want_at = got_at = begin;
+            EXPECT_EQ(set->skip_lines(got_at, end, n), scalar.skip_lines(want_at, end, n)) << n;
+            EXPECT_EQ(got_at, want_at) << n;
+          }
           for (size_t max : {size_t{1}, size_t{5}, size_t{200}}) {
             uint32_t want_starts[200 + io::kWordSlack], want_ends[200 + io::kWordSlack];
             uint32_t got_starts[200 + io::kWordSlack], got_ends[200 + io::kWordSlack];
@@ -374,6 +389,53 @@ TEST(Kernels, DecimalLines) {
         got.append(buffer.data(), end);
       }
       EXPECT_TRUE(got == expected) << set->name << (as_signed ? " signed" : " unsigned");
+    }
+  }
+}
+
+// Where the splitting kernels stop, by the scalar set's rules: a table of
+// texts, with '|' where p ends and what the count and odd must be.
+TEST(Kernels, SplittingRules) {
+  struct Case {
+    const char* text;  // '|' marks where p must end
+    size_t n;
+    size_t passed;
+    bool odd;
+  } ints[] = {
+      {"1 2 3| ", 3, 3, false},        {"1| 2", 2, 1, false},  {"1 22| 3", 2, 2, false},
+      {" -1 +2| 3 ", 2, 2, false},     {"12|-3", 2, 1, false}, {"12-3| ", 2, 2, false},
+      {"5| x 6 ", 3, 1, true},         {"5|x ", 3, 1, true},   {"5| - 6 ", 3, 1, true},
+      {"5| --6 ", 3, 1, true},         {"5| -", 3, 1, false},  {"|x", 1, 0, true},
+      {"\t\n\v\f\r 7| ", 1, 1, false}, {"7| 8", 5, 1, false},  {"|", 1, 0, false},
+  };
+  for (const Case& c : ints) {
+    std::string text = c.text;
+    size_t mark = text.find('|');
+    text.erase(mark, 1);
+    for (const io::Kernels* set : sets()) {
+      std::string padded = text + std::string(128, '9');
+      const char* p = padded.data();
+      bool odd = !c.odd;
+      EXPECT_EQ(set->skip_ints(p, padded.data() + text.size(), c.n, odd), c.passed)
+          << c.text << " " << set->name;
+      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
+      EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
+    }
+  }
+  struct Words {
+    const char* text;
+    size_t n, passed;
+  } words[] = {
+      {"ab cd| ", 2, 2}, {"ab| cd", 2, 1}, {" a|\tb", 1, 1}, {"|abc", 1, 0}, {"\x01\xff|\n", 1, 1}};
+  for (const Words& c : words) {
+    std::string text = c.text;
+    size_t mark = text.find('|');
+    text.erase(mark, 1);
+    for (const io::Kernels* set : sets()) {
+      std::string padded = text + std::string(128, 'x');
+      const char* p = padded.data();
+      EXPECT_EQ(set->skip_words(p, padded.data() + text.size(), c.n), c.passed) << c.text;
+      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
     }
   }
 }

@@ -13,10 +13,10 @@
 namespace io {
 
 void Output::write_through(std::string_view bytes) {
-  while (bytes.size() > kSize - len_) {
-    size_t n = kSize - len_;
+  while (bytes.size() > size_ - len_) {
+    size_t n = size_ - len_;
     std::memcpy(buf_ + len_, bytes.data(), n);
-    len_ = kSize;
+    len_ = size_;
     bytes.remove_prefix(n);
     flush();
   }
@@ -89,11 +89,20 @@ void Output::fixed(double value, int precision) {
   }
   // A double has at most 309 integer digits.
   room(330 + precision);
-  len_ = std::to_chars(buf_ + len_, buf_ + kSize, value, std::chars_format::fixed, precision).ptr -
+  len_ = std::to_chars(buf_ + len_, buf_ + size_, value, std::chars_format::fixed, precision).ptr -
          buf_;
 }
 
 void Output::flush() {
+  if (fd_ < 0) {
+    // In memory: twice the room, the bytes kept.
+    std::unique_ptr<char[]> larger(new char[2 * size_]);
+    std::memcpy(larger.get(), buf_, len_);
+    storage_ = std::move(larger);
+    buf_ = storage_.get();
+    size_ *= 2;
+    return;
+  }
   size_t done = 0;
   while (done < len_) {
     ssize_t n = ::write(fd_, buf_ + done, len_ - done);

@@ -1,12 +1,16 @@
 // Buffered standard output without stdio: bytes collect in a fixed buffer
 // and reach the descriptor when the buffer fills or on flush(). A failed
 // write ends the program with "<program>: write error: <reason>".
+//
+// An Output with no descriptor keeps everything written to it in memory,
+// its buffer growing as needed, for someone else to write out.
 #pragma once
 
 #include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "io/decimal.h"
@@ -17,16 +21,18 @@ class Output {
  public:
   static constexpr size_t kSize = 1 << 16;
 
-  explicit Output(int fd) : fd_(fd) {}
+  explicit Output(int fd) : fd_(fd), storage_(new char[kSize]), buf_(storage_.get()) {}
+  // An Output kept in memory.
+  Output() : Output(-1) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   void put(char c) {
-    if (len_ == kSize) flush();
+    if (len_ == size_) flush();
     buf_[len_++] = c;
   }
   void write(std::string_view bytes) {
-    if (bytes.size() > kSize - len_) return write_through(bytes);
+    if (bytes.size() > size_ - len_) return write_through(bytes);
     std::memcpy(buf_ + len_, bytes.data(), bytes.size());
     len_ += bytes.size();
   }
@@ -51,8 +57,12 @@ class Output {
   }
   void commit(const char* end) { len_ = end - buf_; }
 
-  // Hands every buffered byte to the descriptor.
+  // Hands every buffered byte to the descriptor (in memory: makes room).
   void flush();
+
+  // What an Output in memory holds, and emptying it.
+  std::string_view contents() const { return {buf_, len_}; }
+  void clear() { len_ = 0; }
 
   // Marks the end of one answer. Line-buffered output hands each answer to
   // the descriptor here, in one write(2); otherwise answers collect until
@@ -66,7 +76,7 @@ class Output {
  private:
   void write_through(std::string_view bytes);
   void room(size_t n) {
-    if (kSize - len_ < n) flush();
+    if (size_ - len_ < n) flush();
   }
 
   // What integer() may write, its whole words of digits included.
@@ -74,8 +84,10 @@ class Output {
 
   int fd_;
   bool line_buffered_ = false;
+  std::unique_ptr<char[]> storage_;
+  char* buf_;
+  size_t size_ = kSize;
   size_t len_ = 0;
-  char buf_[kSize];
 };
 
 }  // namespace io

@@ -1,0 +1,74 @@
+#include "io/source.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace io {
+
+void Source::open(const char* const* names, size_t count) {
+  names_ = names;
+  names_left_ = count;
+  if (count > 0) {
+    fd_ = -1;  // opened when the first byte is wanted
+    file_ = 0;
+    next_file();
+  }
+}
+
+// Moves on to the next file named; false when there is none. The file is
+// opened here, when the input before it has all been taken.
+bool Source::next_file() {
+  if (names_left_ == 0) return false;
+  if (fd_ > STDIN_FILENO) ::close(fd_);
+  reading_ = *names_++;
+  --names_left_;
+  ++file_;
+  if (std::strcmp(reading_, "-") == 0) {
+    fd_ = STDIN_FILENO;
+  } else {
+    while ((fd_ = ::open(reading_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    if (fd_ < 0) error_ = errno;
+  }
+  return true;
+}
+
+ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Message& why) {
+  if (ended_) return 0;
+  for (;;) {
+    ssize_t got = -1;
+    if (fd_ >= 0) {
+      while ((got = ::read(fd_, to, n)) < 0 && errno == EINTR) {
+      }
+      if (got < 0) error_ = errno;
+    }
+    if (got < 0) {
+      // The file could not be opened or read.
+      why << shown(reading_) << ": " << std::strerror(error_);
+      return -1;
+    }
+    if (got > 0) {
+      file = file_;
+      name = reading_;
+      return got;
+    }
+    if (!next_file()) break;
+  }
+  ended_ = true;
+  return 0;
+}
+
+bool Source::would_wait() const {
+  if (ended_ || fd_ < 0) return false;
+  pollfd ready = {fd_, POLLIN, 0};
+  int n;
+  while ((n = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return n == 0;
+}
+
+}  // namespace io

@@ -1,0 +1,46 @@
+// The bytes of the input as read(2) delivers them: standard input, or the
+// files named on the command line, in order, each opened only when the
+// input before it is used up.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "io/fail.h"
+
+namespace io {
+
+class Source {
+ public:
+  explicit Source(int fd) : fd_(fd) {}
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // Reads these files instead, in order, "-" being standard input; none
+  // means standard input. The names must outlive the Source.
+  void open(const char* const* names, size_t count);
+
+  // One read(2) of up to n bytes into `to`, all from one file: how many,
+  // or 0 at the end of the input (which stays ended). `file` counts the
+  // files from 1 and `name` names the one the bytes come from. -1 when a
+  // file cannot be opened or read; `why` then holds "<name>: <reason>".
+  ssize_t read(char* to, size_t n, size_t& file, const char*& name, Message& why);
+
+  // Whether a read would wait for bytes that are not there yet: standard
+  // input is a pipe or a terminal with nothing in it.
+  bool would_wait() const;
+
+ private:
+  bool next_file();
+
+  int fd_;
+  const char* reading_ = "-";           // the file read(2) reads
+  const char* const* names_ = nullptr;  // the files after it
+  size_t names_left_ = 0;
+  size_t file_ = 1;  // which of the files it is
+  int error_ = 0;    // why it could not be opened
+  bool ended_ = false;
+};
+
+}  // namespace io
