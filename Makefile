@@ -29,7 +29,7 @@ test: build-all
 	ctest --preset $(PRESET)
 
 demo: build
-	@scripts/demo $(BUILD_DIR)/bin examples
+	@scripts/demo $(BUILD_DIR) examples
 
 # The programs to PREFIX/bin, their manual pages to PREFIX/share/man/man1;
 # DESTDIR, if given, stages the whole tree below it.
