@@ -21,7 +21,7 @@ all: build
 
 build:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset $(PRESET)
-	cmake --build --preset $(PRESET) --target programs
+	cmake --build --preset $(PRESET) --target installable
 
 # Everything, with the tests. Configuring again puts the preset's settings
 # back into a tree configured otherwise.
@@ -50,12 +50,14 @@ install: build
 	  cat - $(wildcard $(BUILD_DIR)/installed.txt) | sort -u >$(BUILD_DIR)/installed.tmp
 	@mv $(BUILD_DIR)/installed.tmp $(BUILD_DIR)/installed.txt
 
-# Removes every file make install installed from this build tree.
+# Removes every file make install installed from this build tree, and the
+# package's own directory in share/doc once it is empty.
 uninstall:
 	@test -f $(BUILD_DIR)/installed.txt || \
 	  { echo "make uninstall: nothing installed from $(BUILD_DIR) (no $(BUILD_DIR)/installed.txt)" >&2; exit 1; }
 	@while IFS= read -r file; do \
 	  if [ -e "$$file" ] || [ -L "$$file" ]; then rm -f -- "$$file" && echo "removed $$file"; fi; \
+	  case $$file in */share/doc/*/*) rmdir -- "$${file%/*}" 2>/dev/null || true ;; esac; \
 	done <$(BUILD_DIR)/installed.txt
 	@rm -f $(BUILD_DIR)/installed.txt
 
