@@ -19,8 +19,10 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# programs.txt, which every configure writes, tells a configured tree; a
+# tree configured before there was one lacks the target installable too.
 build:
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset $(PRESET)
+	@test -f $(BUILD_DIR)/programs.txt || cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) --target installable
 
 # Everything, with the tests. Configuring again puts the preset's settings
