@@ -1,43 +1,69 @@
 # Thin front end: CMake does the work. PRESET selects a configure preset
-# from CMakePresets.json (release or asan).
+# from CMakePresets.json (release or asan); both build the tests where
+# GoogleTest is installed.
 #
 #   make, make demo, make install   the eight programs alone (no GoogleTest)
 #   make test, make bench           also the tests, plain versions and
-#                                   benchmark tools (BUILD_TESTING)
+#                                   benchmark tools
 #   make package                    source tarball and Debian package
+#   make uninstall                  removes what make install installed
+#   make clean                      removes the build trees
 #   make fuzz, make bench           install AFL++ or hyperfine when missing
 PRESET ?= release
 BUILD_DIR = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
+# The make that cmake --build starts runs below this one: without this it
+# would announce every directory it enters and leaves.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure build build-all test demo install package fuzz bench clean
+.PHONY: all build build-all test demo install uninstall package fuzz bench clean
 
 all: build
 
-configure:
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset $(PRESET)
-
+# programs.txt, which every configure writes, tells a configured tree; a
+# tree configured before there was one lacks the target installable too.
 build:
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset $(PRESET)
-	cmake --build --preset $(PRESET) -j 2 --target programs
+	@test -f $(BUILD_DIR)/programs.txt || cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target installable
 
-# Everything, with the tests.
+# Everything, with the tests. Configuring again puts the preset's settings
+# back into a tree configured otherwise.
 build-all:
-	cmake --preset $(PRESET) -DBUILD_TESTING=ON >/dev/null
-	cmake --build --preset $(PRESET) -j 2
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
 
+# CTest shows a skipped test as "Skipped" alone: the reasons the tests
+# gave follow its summary.
 test: build-all
-	ctest --preset $(PRESET)
+	@ctest --preset $(PRESET) --output-junit junit.xml; status=$$?; \
+	  scripts/skip-reasons $(BUILD_DIR)/junit.xml; exit $$status
 
 demo: build
-	@scripts/demo $(BUILD_DIR)/bin examples
+	@scripts/demo $(BUILD_DIR) examples
 
 # The programs to PREFIX/bin, their manual pages to PREFIX/share/man/man1;
-# DESTDIR, if given, stages the whole tree below it.
+# DESTDIR, if given, stages the whole tree below it. What was installed is
+# added to build/installed.txt for make uninstall: CMake's own
+# install_manifest.txt is written again by every install, the install and
+# package tests' too, and leaves DESTDIR out.
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	@awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' $(BUILD_DIR)/install_manifest.txt | \
+	  cat - $(wildcard $(BUILD_DIR)/installed.txt) | sort -u >$(BUILD_DIR)/installed.tmp
+	@mv $(BUILD_DIR)/installed.tmp $(BUILD_DIR)/installed.txt
 
-# In the build directory: filters_VERSION_ARCH.deb and filters-VERSION.tar.gz.
+# Removes every file make install installed from this build tree, and the
+# package's own directory in share/doc once it is empty.
+uninstall:
+	@test -f $(BUILD_DIR)/installed.txt || \
+	  { echo "make uninstall: nothing installed from $(BUILD_DIR) (no $(BUILD_DIR)/installed.txt)" >&2; exit 1; }
+	@while IFS= read -r file; do \
+	  if [ -e "$$file" ] || [ -L "$$file" ]; then rm -f -- "$$file" && echo "removed $$file"; fi; \
+	  case $$file in */share/doc/*/*) rmdir -- "$${file%/*}" 2>/dev/null || true ;; esac; \
+	done <$(BUILD_DIR)/installed.txt
+	@rm -f $(BUILD_DIR)/installed.txt
+
+# In the build directory: the Debian package and the source tarball.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB && cpack --config CPackSourceConfig.cmake
 
@@ -52,7 +78,7 @@ fuzz:
 # Throughput of every program against its plain version and the floor, and
 # how time grows with the input (bench/run; docs/benchmarks.md).
 bench:
-	@$(MAKE) --no-print-directory build-all PRESET=release
+	@$(MAKE) build-all PRESET=release
 	bench/run build
 
 clean:

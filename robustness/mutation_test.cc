@@ -242,9 +242,8 @@ TEST_P(EveryProgram, AnswersOrRefusesBrokenInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, EveryProgram,
-                         testing::Values("barter", "cubesum", "arrangements", "splice", "swapcount",
-                                         "aboveavg", "subseq", "prodsum"),
+// PROGRAM_NAMES: the programs' names as string literals, from the build.
+INSTANTIATE_TEST_SUITE_P(Robustness, EveryProgram, testing::Values(PROGRAM_NAMES),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
