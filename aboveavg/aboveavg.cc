@@ -12,18 +12,20 @@
 #include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 
 namespace {
 
 // Reads the length of the given list: 1 to io::kMaxListLength values.
-int read_length(io::Ints& ints, int64_t list) {
+int read_length(io::Input& in, io::Ints& ints, uint64_t list) {
   int n = 0;
   io::Scan result = ints.next(n);
-  if (result != io::Scan::ok) io::fail_scan(io::in, result, "list ", list, ": length");
+  if (result != io::Scan::ok) io::fail_scan(in, result, "list ", list, ": length");
   if (n < 1 || n > io::kMaxListLength) {
     ints.settle();
-    if (n < 1) io::fail("list ", list, ": length ", n, " is less than 1");
-    io::fail("list ", list, ": length ", n, " is more than ", io::kMaxListLength);
+    if (n < 1) io::fail(in, "list ", list, ": length ", n, " is less than 1");
+    io::fail(in, "list ", list, ": length ", n, " is more than ", io::kMaxListLength);
   }
   return n;
 }
@@ -70,23 +72,40 @@ float percent_above(const int* a, int n, float mean) {
 
 }  // namespace
 
+namespace {
+
+class Aboveavg final : public parallel::Program {
+ public:
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    io::Ints ints(in);
+    for (uint64_t list = first; list - first < count; ++list) {
+      int n = read_length(in, ints, list);
+      io::Scan result;
+      size_t got;
+      const int32_t* values = ints.view(n, got, result);
+      if (got < static_cast<size_t>(n)) {
+        io::fail_scan(in, result, "list ", list, ": element ", got + 1);
+      }
+      // The float widened to double, three decimals rounded on its exact
+      // binary value (a tie goes to the even digit).
+      out.fixed(static_cast<double>(percent_above(values, n, avg(values, n))), 3);
+      out.write("%\n");
+      out.end_answer();
+    }
+  }
+
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
+    return parallel::split_lists(p, end, n, odd, 1, io::kMaxListLength);
+  }
+
+  size_t answer_size() const override { return sizeof "100.000%\n" - 1; }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  int count = io::read_count(io::in);
-  io::Ints ints(io::in);
-  for (int64_t list = 1; list <= count; ++list) {
-    int n = read_length(ints, list);
-    io::Scan result;
-    size_t got;
-    const int32_t* values = ints.view(n, got, result);
-    if (got < static_cast<size_t>(n)) {
-      io::fail_scan(io::in, result, "list ", list, ": element ", got + 1);
-    }
-    // The float widened to double, three decimals rounded on its exact
-    // binary value (a tie goes to the even digit).
-    io::out.fixed(static_cast<double>(percent_above(values, n, avg(values, n))), 3);
-    io::out.write("%\n");
-    io::out.end_answer();
-  }
+  int32_t count = io::read_count(io::in);
+  parallel::run(Aboveavg(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
   return io::finish();
 }

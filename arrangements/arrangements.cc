@@ -17,6 +17,7 @@
 #include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
 
 namespace {
 
@@ -26,8 +27,14 @@ using arrangements::kMaxWord;
 // counted up in its digits: quicker than forming them afresh each time.
 class Heading {
  public:
-  Heading() {
-    std::memcpy(text_ + kDigitsEnd - 9, "Data set ", 9);
+  // The heading of case `number`.
+  explicit Heading(uint64_t number) {
+    char digits[24];
+    auto n =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    first_ = kDigitsEnd - n;
+    std::memcpy(text_ + first_, digits, n);
+    std::memcpy(text_ + first_ - 9, "Data set ", 9);
     std::memcpy(text_ + kDigitsEnd, ": ", 2);
   }
   // Moves on to the next case.
@@ -52,16 +59,16 @@ class Heading {
   // Case numbers stay below 2^31: ten digits, ending at kDigitsEnd.
   static constexpr size_t kDigitsEnd = 9 + 10;
   char text_[kDigitsEnd + 2 + 32] = {};
-  size_t first_ = kDigitsEnd;
+  size_t first_;
 };
 
-// The answers, "Data set <n>: <count>", numbered from 1.
+// The answers, "Data set <n>: <count>", numbered from `first`.
 class Lines {
  public:
-  Lines() { heading_.next(); }
+  Lines(io::Output& out, uint64_t first) : out_(out), heading_(first) {}
 
   void write(double count) {
-    char* line = io::out.reserve(80);
+    char* line = out_.reserve(80);
     std::memcpy(line, heading_.text(), 32);
     char* p = line + heading_.size();
     // The next heading is made now, well before it is read: its digits
@@ -70,8 +77,8 @@ class Lines {
     heading_.next();
     p = digits(p, count);
     *p++ = '\n';
-    io::out.commit(p);
-    io::out.end_answer();
+    out_.commit(p);
+    out_.end_answer();
   }
 
  private:
@@ -109,76 +116,91 @@ class Lines {
     size_t length = 0;
     char digits[40];
   };
+  io::Output& out_;
   Heading heading_;
   Printed printed_[256];
 };
 
 // What is wrong with word n, if anything: the program ends with it.
-void check(int32_t n, std::string_view word) {
-  if (word.size() > kMaxWord) io::fail("word ", n, ": longer than ", kMaxWord, " bytes");
+void check(const io::Input& in, uint64_t n, std::string_view word) {
+  if (word.size() > kMaxWord) io::fail(in, "word ", n, ": longer than ", kMaxWord, " bytes");
   // A word read as a C string would end at a zero byte, and its count would
   // be that of a shorter word: such a word is refused instead.
-  if (std::memchr(word.data(), '\0', word.size())) io::fail("word ", n, ": contains a zero byte");
+  if (std::memchr(word.data(), '\0', word.size())) {
+    io::fail(in, "word ", n, ": contains a zero byte");
+  }
 }
 
 // Reads word n into `copy` when it is not whole in the buffer, or ends
 // the program.
-std::string_view read_word(int32_t n, char (&copy)[kMaxWord]) {
+std::string_view read_word(io::Input& in, uint64_t n, char (&copy)[kMaxWord]) {
   size_t length = 0;
-  io::Scan result = io::scan_word(io::in, copy, kMaxWord, length);
-  if (result != io::Scan::ok && result != io::Scan::too_long)
-    io::fail_scan(io::in, result, "word ", n);
+  io::Scan result = io::scan_word(in, copy, kMaxWord, length);
+  if (result != io::Scan::ok && result != io::Scan::too_long) io::fail_scan(in, result, "word ", n);
   std::string_view word = {copy, result == io::Scan::too_long ? kMaxWord + 1 : length};
-  check(n, word);
+  check(in, n, word);
   return word;
 }
+
+class Arrangements final : public parallel::Program {
+ public:
+  // Words are counted a batch at a time, from where they stand in the
+  // buffer; one that is not whole there is read alone.
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    constexpr size_t kBatch = 512;
+    uint32_t starts[kBatch + io::kWordSlack], ends[kBatch + io::kWordSlack];
+    std::string_view words[kBatch];
+    double counts[kBatch];
+    char copy[kMaxWord];
+    Lines lines(out, first);
+    auto answer_words = [&](size_t n) {
+      arrangements::count(words, n, counts);
+      for (size_t i = 0; i < n; ++i) lines.write(counts[i]);
+    };
+    const io::Kernels& k = io::kernels();
+    for (uint64_t done = 0; done < count;) {
+      const char* base = in.begin();
+      const char* p = base;
+      size_t n = k.take_words(p, in.end(), starts, ends, std::min<uint64_t>(kBatch, count - done));
+      if (n == 0) {
+        words[0] = read_word(in, first + done, copy);
+        answer_words(1);
+        ++done;
+        continue;
+      }
+      for (size_t i = 0; i < n; ++i) words[i] = {base + starts[i], ends[i] - starts[i]};
+      // A word too long, or holding a zero byte, ends the program once the
+      // words before it are answered, with the input right after it.
+      size_t good = 0;
+      while (good < n && words[good].size() <= kMaxWord) ++good;
+      const char* zero = k.find_byte(base, base + (good ? ends[good - 1] : 0), '\0');
+      if (zero != base + (good ? ends[good - 1] : 0)) {
+        good = std::upper_bound(ends, ends + good, static_cast<uint32_t>(zero - base)) - ends;
+      }
+      if (good < n) {
+        answer_words(good);
+        in.advance(base + ends[good]);
+        check(in, first + done + good, words[good]);
+      }
+      in.advance(p);
+      answer_words(n);
+      done += n;
+    }
+  }
+
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
+    return io::kernels().skip_words(p, end, n);
+  }
+
+  // "Data set ", ten digits, ": ", a count below 2^113 (35 digits).
+  size_t answer_size() const override { return 9 + 10 + 2 + 35 + 1; }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
-  // Words are counted a batch at a time, from where they stand in the
-  // buffer; one that is not whole there is read alone.
-  constexpr size_t kBatch = 512;
-  uint32_t starts[kBatch + io::kWordSlack], ends[kBatch + io::kWordSlack];
-  std::string_view words[kBatch];
-  double counts[kBatch];
-  char copy[kMaxWord];
-  Lines lines;
-  auto answer = [&](size_t n) {
-    arrangements::count(words, n, counts);
-    for (size_t i = 0; i < n; ++i) lines.write(counts[i]);
-  };
-  const io::Kernels& k = io::kernels();
-  for (int32_t done = 0; done < count;) {
-    const char* base = io::in.begin();
-    const char* p = base;
-    size_t n = k.take_words(p, io::in.end(), starts, ends,
-                            std::min<size_t>(kBatch, static_cast<size_t>(count - done)));
-    if (n == 0) {
-      words[0] = read_word(done + 1, copy);
-      answer(1);
-      ++done;
-      continue;
-    }
-    for (size_t i = 0; i < n; ++i) words[i] = {base + starts[i], ends[i] - starts[i]};
-    // A word too long, or holding a zero byte, ends the program once the
-    // words before it are answered, with the input right after it.
-    size_t good = 0;
-    while (good < n && words[good].size() <= kMaxWord) ++good;
-    const char* zero = k.find_byte(base, base + (good ? ends[good - 1] : 0), '\0');
-    if (zero != base + (good ? ends[good - 1] : 0)) {
-      good = std::upper_bound(ends, ends + good, static_cast<uint32_t>(zero - base)) - ends;
-    }
-    if (good < n) {
-      answer(good);
-      io::in.advance(base + ends[good]);
-      check(done + static_cast<int32_t>(good) + 1, words[good]);
-    }
-    io::in.advance(p);
-    answer(n);
-    done += static_cast<int32_t>(n);
-  }
+  parallel::run(Arrangements(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
   return io::finish();
 }

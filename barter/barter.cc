@@ -3,67 +3,94 @@
 // Writes one total per line; stops quietly at the first number that cannot
 // be read.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "barter/help.h"
 #include "barter/trade.h"
 #include "intstream/intstream.h"
+#include "io/kernels.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 
 namespace {
 
 // The total of pair number `pair`, or the end of the program with the
 // pair's error.
-int64_t trade_total(int64_t n, int64_t k, uint64_t pair) {
+int64_t trade_total(const io::Input& in, int64_t n, int64_t k, uint64_t pair) {
   int64_t total = 0;
   switch (barter::trade_total(n, k, total)) {
     case barter::Trade::ok:
       break;
     case barter::Trade::size_below_2:
-      io::fail("pair ", pair, ": trade size ", k, " is less than 2");
+      io::fail(in, "pair ", pair, ": trade size ", k, " is less than 2");
     case barter::Trade::overflow:
-      io::fail("pair ", pair, ": total is beyond the signed 64-bit range");
+      io::fail(in, "pair ", pair, ": total is beyond the signed 64-bit range");
   }
   return total;
 }
+
+class Barter final : public parallel::Program {
+ public:
+  void answer(io::Input& input, io::Output& output, uint64_t first, uint64_t count) const override {
+    intstream::Reader in(input);
+    intstream::Writer out(output);
+    constexpr size_t kBatch = 128;  // pairs taken from the buffer at once
+    uint64_t values[2 * kBatch];
+    uint64_t totals[kBatch];
+    for (uint64_t number = first; number - first < count;) {
+      const char* start = input.begin();
+      size_t want = 2 * std::min<uint64_t>(kBatch, count - (number - first));
+      size_t pairs = in.take(values, want, 2) / 2;
+      if (pairs == 0) {
+        // A pair at the end of the block, or an unusual one: read it alone.
+        int64_t n = 0;
+        int64_t k = 0;
+        if (!in.read(n) || !in.read(k)) break;
+        out.write(trade_total(input, n, k, number++));
+        continue;
+      }
+      for (size_t i = 0; i < pairs; ++i) {
+        // The signed values are the 64 bits as two's complement.
+        auto n = static_cast<int64_t>(values[2 * i]);
+        auto k = static_cast<int64_t>(values[2 * i + 1]);
+        int64_t total = 0;
+        if (barter::trade_total(n, k, total) != barter::Trade::ok) {
+          // Reported after the totals before it, where the pair ends: the
+          // block is still the one it was taken from.
+          out.write(totals, i, true);
+          input.advance(start);
+          in.take(values, 2 * (i + 1), 2);
+          trade_total(input, n, k, number + i);
+        }
+        totals[i] = static_cast<uint64_t>(total);
+      }
+      out.write(totals, pairs, true);
+      number += pairs;
+    }
+  }
+
+  // A pair is two numbers; numbers other than those "%d" takes (a sign
+  // apart from its digits) and the byte that stops the program are left
+  // to one thread.
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
+    const io::Kernels& k = io::kernels();
+    return parallel::split_pairs(p, end, n, [&](const char*& q, const char* e, uint64_t count) {
+      bool unusual = false;
+      uint64_t passed = k.skip_ints(q, e, count, unusual);
+      odd = odd || unusual;
+      return passed;
+    });
+  }
+
+  size_t answer_size() const override { return io::kDecimalLineRoom; }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  intstream::Reader in(io::in);
-  intstream::Writer out(io::out);
-  constexpr size_t kBatch = 128;  // pairs taken from the buffer at once
-  uint64_t values[2 * kBatch];
-  uint64_t totals[kBatch];
-  for (uint64_t number = 1;;) {
-    const char* start = io::in.begin();
-    size_t pairs = in.take(values, 2 * kBatch, 2) / 2;
-    if (pairs == 0) {
-      // A pair at the end of the block, or an unusual one: read it alone.
-      int64_t n = 0;
-      int64_t k = 0;
-      if (!in.read(n) || !in.read(k)) break;
-      out.write(trade_total(n, k, number++));
-      continue;
-    }
-    for (size_t i = 0; i < pairs; ++i) {
-      // The signed values are the 64 bits as two's complement.
-      auto n = static_cast<int64_t>(values[2 * i]);
-      auto k = static_cast<int64_t>(values[2 * i + 1]);
-      int64_t total = 0;
-      if (barter::trade_total(n, k, total) != barter::Trade::ok) {
-        // Reported after the totals before it, where the pair ends: the
-        // block is still the one it was taken from.
-        out.write(totals, i, true);
-        io::in.advance(start);
-        in.take(values, 2 * (i + 1), 2);
-        trade_total(n, k, number + i);
-      }
-      totals[i] = static_cast<uint64_t>(total);
-    }
-    out.write(totals, pairs, true);
-    number += pairs;
-  }
+  parallel::run(Barter(), 1, parallel::kUntilTheEnd);
   return io::finish();
 }

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "io/isa.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
 
 namespace cli {
 namespace {
@@ -23,7 +24,11 @@ void help_text(const Help& help) {
       "read in order as one input, as if joined by cat: an instance may continue\n"
       "from one file into the next.\n"
       "\nOptions:\n"
-      "      --line-buffered  write each answer at once, with its own write\n"
+      "      --line-buffered  write each answer at once, with its own write (and\n"
+      "                         answer with one thread)\n"
+      "      --threads=N      answer with N threads, from 1 to 256; the answers\n"
+      "                         are the same for every N (default: the number\n"
+      "                         of processors available)\n"
       "      --help           display this help and exit\n"
       "      --version        output version information and exit\n"
       "      --               end of options: every later argument is a FILE\n"
@@ -53,9 +58,13 @@ void version_text(const Help& help) {
 // The long options every program takes; --help describes them.
 constexpr Option kOptions[] = {
     {"line-buffered"},
+    {"threads", true},
     {"help"},
     {"version"},
 };
+
+// The most threads --threads takes.
+constexpr unsigned kMaxThreads = 256;
 
 // Ends the program for bad usage: `what` went wrong, and where to find out
 // more.
@@ -79,6 +88,21 @@ void check_isa_setting() {
                             << " is not supported by this processor",
               2);
   }
+}
+
+// The value of --threads: a whole number from 1 to kMaxThreads.
+unsigned thread_count(const char* program, std::string_view value) {
+  unsigned n = 0;
+  bool number = !value.empty() && value.size() <= 3;
+  for (char c : value) {
+    number = number && c >= '0' && c <= '9';
+    n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!number || n < 1 || n > kMaxThreads) {
+    usage_error(program, io::Message() << "option '--threads' takes a number from 1 to "
+                                       << kMaxThreads << ", not " << io::quoted(value));
+  }
+  return n;
 }
 
 }  // namespace
@@ -113,6 +137,8 @@ void start(int argc, char** argv, const Help& help) {
       std::exit(io::finish());
     } else if (name == "line-buffered") {
       line_buffered = true;
+    } else if (name == "threads") {
+      parallel::set_threads(thread_count(help.name, given.value));
     }
   }
   io::out.set_line_buffered(line_buffered);

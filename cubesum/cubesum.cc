@@ -2,11 +2,14 @@
 // one value per line; stops quietly at the first number that cannot be
 // read.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "cubesum/help.h"
 #include "intstream/intstream.h"
+#include "io/kernels.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
 
 namespace {
 
@@ -19,16 +22,34 @@ uint64_t cube_sum(uint64_t n) {
   return t * t;
 }
 
+class Cubesum final : public parallel::Program {
+ public:
+  void answer(io::Input& input, io::Output& output, uint64_t, uint64_t count) const override {
+    intstream::Reader in(input);
+    intstream::Writer out(output);
+    uint64_t n[256];
+    for (uint64_t done = 0; done < count;) {
+      size_t got = in.read(n, static_cast<size_t>(std::min<uint64_t>(256, count - done)));
+      if (got == 0) break;
+      for (size_t i = 0; i < got; ++i) n[i] = cube_sum(n[i]);
+      out.write(n, got, false);
+      done += got;
+    }
+  }
+
+  // Numbers other than those "%d" takes (a sign apart from its digits)
+  // and the byte that stops the program are left to one thread.
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
+    return io::kernels().skip_ints(p, end, n, odd);
+  }
+
+  size_t answer_size() const override { return io::kDecimalLineRoom; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  intstream::Reader in(io::in);
-  intstream::Writer out(io::out);
-  uint64_t n[256];
-  while (size_t got = in.read(n, 256)) {
-    for (size_t i = 0; i < got; ++i) n[i] = cube_sum(n[i]);
-    out.write(n, got, false);
-  }
+  parallel::run(Cubesum(), 1, parallel::kUntilTheEnd);
   return io::finish();
 }

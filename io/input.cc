@@ -26,7 +26,8 @@ Input::Input(const char* begin, const char* end, Position at, bool line_start)
       end_(const_cast<char*>(end)) {}
 
 size_t Input::take_buffered(char* to, Position& at, bool& line_start, size_t& file) {
-  at = position();
+  // The line of the next byte, even at the end of the input.
+  at = {name_, lines_ + kernels().count_lines(buf_, pos_) + 1};
   line_start = pos_ == buf_ ? last_was_line_feed_ : pos_[-1] == '\n';
   file = buffered_file_;
   size_t n = static_cast<size_t>(end_ - pos_);
@@ -43,6 +44,7 @@ void Input::give_back(const char* bytes, size_t n, Position at, bool line_start,
   lines_ = at.line - 1;
   last_was_line_feed_ = line_start;
   buffered_file_ = file;
+  ended_ = false;
   ++blocks_;
 }
 

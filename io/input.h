@@ -132,4 +132,12 @@ struct Fault {
   Message message;  // "<file>:<line>: <message>"
 };
 
+// A fault in `in`: in.fail() with the message made of the parts.
+template <class... Parts>
+[[noreturn]] void fail(const Input& in, const Parts&... parts) {
+  Message message;
+  (message << ... << parts);
+  in.fail(message);
+}
+
 }  // namespace io

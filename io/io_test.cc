@@ -215,7 +215,7 @@ std::string written(Write write_to) {
     out.flush();
   }
   std::string bytes(lseek(fd, 0, SEEK_CUR), '\0');
-  pread(fd, bytes.data(), bytes.size(), 0);
+  EXPECT_EQ(pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
   close(fd);
   return bytes;
 }

@@ -22,7 +22,10 @@ void Source::open(const char* const* names, size_t count) {
 // Moves on to the next file named; false when there is none. The file is
 // opened here, when the input before it has all been taken.
 bool Source::next_file() {
-  if (names_left_ == 0) return false;
+  if (names_left_ == 0) {
+    ended_ = true;
+    return false;
+  }
   if (fd_ > STDIN_FILENO) ::close(fd_);
   reading_ = *names_++;
   --names_left_;
@@ -37,29 +40,33 @@ bool Source::next_file() {
   return true;
 }
 
-ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Message& why) {
+ssize_t Source::read_file(char* to, size_t n, size_t& file, const char*& name, Message& why) {
   if (ended_) return 0;
-  for (;;) {
-    ssize_t got = -1;
-    if (fd_ >= 0) {
-      while ((got = ::read(fd_, to, n)) < 0 && errno == EINTR) {
-      }
-      if (got < 0) error_ = errno;
+  ssize_t got = -1;
+  if (fd_ >= 0) {
+    while ((got = ::read(fd_, to, n)) < 0 && errno == EINTR) {
     }
-    if (got < 0) {
-      // The file could not be opened or read.
-      why << shown(reading_) << ": " << std::strerror(error_);
-      return -1;
-    }
-    if (got > 0) {
-      file = file_;
-      name = reading_;
-      return got;
-    }
-    if (!next_file()) break;
+    if (got < 0) error_ = errno;
   }
-  ended_ = true;
-  return 0;
+  if (got < 0) {
+    // The file could not be opened or read.
+    why << shown(reading_) << ": " << std::strerror(error_);
+    return -1;
+  }
+  file = file_;
+  name = reading_;
+  return got;
+}
+
+ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Message& why) {
+  for (;;) {
+    ssize_t got = read_file(to, n, file, name, why);
+    if (got != 0 || ended_) return got;
+    if (!next_file()) {
+      ended_ = true;
+      return 0;
+    }
+  }
 }
 
 bool Source::would_wait() const {

@@ -27,13 +27,16 @@ class Source {
   // file cannot be opened or read; `why` then holds "<name>: <reason>".
   ssize_t read(char* to, size_t n, size_t& file, const char*& name, Message& why);
 
+  // The same within the file being read: 0 at its end, where next_file()
+  // moves on to the next (false when there is none: the input has ended).
+  ssize_t read_file(char* to, size_t n, size_t& file, const char*& name, Message& why);
+  bool next_file();
+
   // Whether a read would wait for bytes that are not there yet: standard
   // input is a pipe or a terminal with nothing in it.
   bool would_wait() const;
 
  private:
-  bool next_file();
-
   int fd_;
   const char* reading_ = "-";           // the file read(2) reads
   const char* const* names_ = nullptr;  // the files after it

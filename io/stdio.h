@@ -15,13 +15,4 @@ extern Input in;
 // failed write has already ended the program.
 int finish();
 
-// A fault in the standard input, placed where it stands: in.fail() with
-// the message made of the parts.
-template <class... Parts>
-[[noreturn]] void fail(const Parts&... parts) {
-  Message message;
-  (message << ... << parts);
-  in.fail(message);
-}
-
 }  // namespace io

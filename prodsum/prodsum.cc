@@ -9,17 +9,19 @@
 
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 #include "prodsum/help.h"
 
 namespace {
 
 // Checks the product of one record, first * third, formed in signed 32-bit
 // arithmetic: one that does not fit is rejected rather than wrapped.
-int32_t product(const int32_t* record, int64_t number, int64_t index) {
+int32_t product(const io::Input& in, const int32_t* record, uint64_t number, int64_t index) {
   int32_t product;
   if (__builtin_mul_overflow(record[0], record[2], &product)) {
-    io::fail("case ", number, ": record ", index, ": product of ", record[0], " and ", record[2],
-             " is outside the signed 32-bit range");
+    io::fail(in, "case ", number, ": record ", index, ": product of ", record[0], " and ",
+             record[2], " is outside the signed 32-bit range");
   }
   return product;
 }
@@ -27,24 +29,24 @@ int32_t product(const int32_t* record, int64_t number, int64_t index) {
 // Reads the records of case `number` and sums their products. The sum is a
 // double: exact while it stays within 2^53, rounded to nearest at each
 // addition beyond that, in the order of the records.
-double case_sum(int32_t records, int64_t number) {
+double case_sum(io::Input& in, int32_t records, uint64_t number) {
   constexpr size_t kBatch = 128;  // records taken from the buffer at once
   int32_t values[3 * kBatch];
   double sum = 0.0;
   for (int64_t record = 1; record <= records;) {
     size_t want = static_cast<size_t>(std::min<int64_t>(records - record + 1, kBatch));
-    const char* start = io::in.begin();
-    size_t got = io::take_ints(io::in, values, 3 * want, 3) / 3;
+    const char* start = in.begin();
+    size_t got = io::take_ints(in, values, 3 * want, 3) / 3;
     if (got == 0) {
       // A record at the end of the block, or an unusual one: read it alone.
       io::Scan result;
-      size_t fields = io::scan_ints(io::in, values, 3, result);
+      size_t fields = io::scan_ints(in, values, 3, result);
       if (fields < 3) {
         const char* field[] = {"first", "middle", "third"};
-        io::fail_scan(io::in, result, "case ", number, ": record ", record, ": ", field[fields],
+        io::fail_scan(in, result, "case ", number, ": record ", record, ": ", field[fields],
                       " value");
       }
-      sum += product(values, number, record++);
+      sum += product(in, values, number, record++);
       continue;
     }
     for (size_t i = 0; i < got; ++i, ++record) {
@@ -52,9 +54,9 @@ double case_sum(int32_t records, int64_t number) {
       if (__builtin_mul_overflow(values[3 * i], values[3 * i + 2], &p)) {
         // Reported at the record's end: the block is still the one it was
         // taken from.
-        io::in.advance(start);
-        io::take_ints(io::in, values, 3 * (i + 1), 3);
-        product(values + 3 * i, number, record);
+        in.advance(start);
+        io::take_ints(in, values, 3 * (i + 1), 3);
+        product(in, values + 3 * i, number, record);
       }
       sum += p;
     }
@@ -62,17 +64,41 @@ double case_sum(int32_t records, int64_t number) {
   return sum;
 }
 
+class Prodsum final : public parallel::Program {
+ public:
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    for (uint64_t number = first; number - first < count; ++number) {
+      int32_t records = io::expect_int(in, "case ", number, ": record count");
+      // Every integer digit of the double, as "%.0lf" prints it.
+      out.fixed(case_sum(in, records, number), 0);
+      out.put('\n');
+      out.end_answer();
+    }
+  }
+
+  // A case is a record count, then three integers a record.
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
+    const io::Kernels& k = io::kernels();
+    uint64_t cases = 0;
+    for (const char* q = p; cases < n; p = q, ++cases) {
+      int32_t records;
+      if (!parallel::next_int(k, q, end, records, odd)) break;
+      size_t fields = records > 0 ? 3 * static_cast<size_t>(records) : 0;
+      if (fields > 0 && k.skip_ints(q, end, fields, odd) < fields) break;
+    }
+    return cases;
+  }
+
+  // A sum of products, each below 2^62 in magnitude, of at most 2^31
+  // records: below 2^93, 28 digits and a sign.
+  size_t answer_size() const override { return 32; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t cases = io::read_count(io::in);
-  for (int64_t number = 1; number <= cases; ++number) {
-    int32_t records = io::expect_int(io::in, "case ", number, ": record count");
-    // Every integer digit of the double, as "%.0lf" prints it.
-    io::out.fixed(case_sum(records, number), 0);
-    io::out.put('\n');
-    io::out.end_answer();
-  }
+  parallel::run(Prodsum(), 1, cases > 0 ? static_cast<uint64_t>(cases) : 0);
   return io::finish();
 }

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 #include "splice/help.h"
 #include "splice/pairs.h"
 
@@ -23,13 +26,13 @@ using splice::kMaxPiece;
 
 // Reads line `name` of case n into `line`, or ends the program.
 template <size_t capacity>
-std::string_view read_line(int32_t n, char name, char (&line)[capacity]) {
+std::string_view read_line(io::Input& in, uint64_t n, char name, char (&line)[capacity]) {
   size_t length = 0;
-  io::Scan result = io::scan_line(io::in, line, capacity, length);
+  io::Scan result = io::scan_line(in, line, capacity, length);
   if (result == io::Scan::too_long) {
-    io::fail("case ", n, ": line ", name, " longer than ", capacity, " bytes");
+    io::fail(in, "case ", n, ": line ", name, " longer than ", capacity, " bytes");
   }
-  if (result != io::Scan::ok) io::fail_scan(io::in, result, "case ", n, ": line ", name);
+  if (result != io::Scan::ok) io::fail_scan(in, result, "case ", n, ": line ", name);
   return {line, length};
 }
 
@@ -39,13 +42,13 @@ struct Pieces {
   std::string_view s1, s2, s3, s4, s5;
 };
 
-Pieces split(int32_t n, std::string_view a) {
+Pieces split_line(const io::Input& in, uint64_t n, std::string_view a) {
   size_t at[4];  // where the markers '<' '>' '<' '>' stand
   size_t from = 0;
   for (int i = 0; i < 4; ++i) {
     at[i] = a.find("<><>"[i], from);
     if (at[i] == std::string_view::npos) {
-      io::fail("case ", n, ": line A without the markers '<' '>' '<' '>' in that order");
+      io::fail(in, "case ", n, ": line A without the markers '<' '>' '<' '>' in that order");
     }
     from = at[i] + 1;
   }
@@ -55,18 +58,64 @@ Pieces split(int32_t n, std::string_view a) {
   const std::string_view copied[] = {p.s2, p.s3, p.s4, p.s5};
   for (int i = 0; i < 4; ++i) {
     if (copied[i].size() > kMaxPiece) {
-      io::fail("case ", n, ": piece s", i + 2, " longer than ", kMaxPiece, " bytes");
+      io::fail(in, "case ", n, ": piece s", i + 2, " longer than ", kMaxPiece, " bytes");
     }
   }
   return p;
 }
 
 // Line B up to its first "...".
-std::string_view cut(int32_t n, std::string_view b) {
+std::string_view cut(const io::Input& in, uint64_t n, std::string_view b) {
   size_t dots = b.find("...");
-  if (dots == std::string_view::npos) io::fail("case ", n, ": line B without \"...\"");
+  if (dots == std::string_view::npos) io::fail(in, "case ", n, ": line B without \"...\"");
   return b.substr(0, dots);
 }
+
+class Splice final : public parallel::Program {
+ public:
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    char a[kMaxLineA];
+    char b[kMaxLineB];
+    // Pairs whole in the buffer are answered a batch at a time (one at a
+    // time when each answer is to go out at once).
+    const uint64_t batch = out.line_buffered() ? 1 : 32;
+    for (uint64_t n = first; n - first < count;) {
+      const char* at = in.begin();
+      char* to = out.reserve(batch * splice::kPairRoom);
+      size_t taken = splice::take_pairs(at, in.end(), to, std::min(batch, count - (n - first)));
+      out.commit(to);
+      in.advance(at);
+      if (taken > 0) {
+        n += taken;
+        out.end_answer();
+        continue;
+      }
+      // Each line is checked before its line feed is taken: a fault is
+      // reported on the line that has it.
+      Pieces p = split_line(in, n, read_line(in, n, 'A', a));
+      io::end_line(in);
+      std::string_view kept = cut(in, n, read_line(in, n, 'B', b));
+      io::end_line(in);
+      for (std::string_view piece : {p.s1, p.s2, p.s3, p.s4, p.s5}) out.write(piece);
+      out.put('\n');
+      for (std::string_view piece : {kept, p.s4, p.s3, p.s2, p.s5}) out.write(piece);
+      out.put('\n');
+      out.end_answer();
+      ++n;
+    }
+  }
+
+  // A pair is two lines.
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
+    return parallel::split_pairs(p, end, n, io::kernels().skip_lines);
+  }
+
+  // Line A without its markers, line B's start and the pieces again.
+  size_t answer_size() const override { return kMaxLineA + 1 + kMaxLineB + kMaxLineA + 1; }
+
+  // Every byte after the count's blanks is part of a line.
+  bool whitespace_between() const override { return false; }
+};
 
 }  // namespace
 
@@ -77,35 +126,6 @@ int main(int argc, char** argv) {
   // The count is read as "%d\n": the whitespace after it, blank lines and
   // the leading blanks of the first line A included, is skipped.
   io::skip_space(io::in);
-  char a[kMaxLineA];
-  char b[kMaxLineB];
-  // Pairs whole in the buffer are answered a batch at a time (one at a
-  // time when each answer is to go out at once).
-  const size_t batch = io::out.line_buffered() ? 1 : 32;
-  for (int32_t n = 0; n < count;) {
-    const char* at = io::in.begin();
-    char* out = io::out.reserve(batch * splice::kPairRoom);
-    size_t taken =
-        splice::take_pairs(at, io::in.end(), out, std::min(batch, static_cast<size_t>(count - n)));
-    io::out.commit(out);
-    io::in.advance(at);
-    if (taken > 0) {
-      n += static_cast<int32_t>(taken);
-      io::out.end_answer();
-      continue;
-    }
-    ++n;
-    // Each line is checked before its line feed is taken: a fault is
-    // reported on the line that has it.
-    Pieces p = split(n, read_line(n, 'A', a));
-    io::end_line(io::in);
-    std::string_view kept = cut(n, read_line(n, 'B', b));
-    io::end_line(io::in);
-    for (std::string_view piece : {p.s1, p.s2, p.s3, p.s4, p.s5}) io::out.write(piece);
-    io::out.put('\n');
-    for (std::string_view piece : {kept, p.s4, p.s3, p.s2, p.s5}) io::out.write(piece);
-    io::out.put('\n');
-    io::out.end_answer();
-  }
+  parallel::run(Splice(), 1, static_cast<uint64_t>(count));
   return io::finish();
 }

@@ -5,100 +5,133 @@
 // bytes each; any other byte, a zero byte included, belongs to its word.
 // Stops quietly when the input ends where a new pair would begin.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 #include "subseq/help.h"
 #include "subseq/match.h"
 
 namespace {
 
-// The pattern when it is not whole in the buffer. Words are kept with their
-// lengths, so the last byte of the buffer is never needed.
-constexpr size_t kBufferSize = 1000000;
-constexpr size_t kMaxWord = kBufferSize - 1;
-char pattern_copy[kBufferSize];
+// Words hold up to 999,999 bytes.
+constexpr size_t kMaxWord = 999999;
 
-void answer(bool yes) {
-  io::out.write(yes ? "Yes\n" : "No\n");
-  io::out.end_answer();
-}
+// The pattern of a pair, and a buffer for it when it is not whole in the
+// input's buffer (made when first needed).
+class Pattern {
+ public:
+  std::string_view word;
 
-// Reads the pattern of pair `pair`, copying it into pattern_copy unless it
-// is whole in the buffer; false at the end of the input.
-bool read_pattern(std::string_view& word, uint64_t pair) {
-  if (io::buffered_word(io::in, word)) return true;
-  size_t length = 0;
-  io::Scan result = io::scan_word(io::in, pattern_copy, kMaxWord, length);
-  if (result == io::Scan::too_long) {
-    io::fail("pair ", pair, ": word longer than ", kMaxWord, " bytes");
+  // Reads the pattern of pair `pair`, copying it unless it is whole in the
+  // buffer; false at the end of the input.
+  bool read(io::Input& in, uint64_t pair) {
+    if (io::buffered_word(in, word)) return true;
+    size_t length = 0;
+    io::Scan result = io::scan_word(in, copy(), kMaxWord, length);
+    if (result == io::Scan::too_long) {
+      io::fail(in, "pair ", pair, ": word longer than ", kMaxWord, " bytes");
+    }
+    word = {copy_.get(), length};
+    return result == io::Scan::ok;
   }
-  word = {pattern_copy, length};
-  return result == io::Scan::ok;
+
+  // Keeps the pattern where a refill of the input buffer cannot reach it.
+  void keep() {
+    if (word.data() == copy_.get()) return;
+    std::memcpy(copy(), word.data(), word.size());
+    word = {copy_.get(), word.size()};
+  }
+
+ private:
+  char* copy() {
+    if (!copy_) copy_.reset(new char[kMaxWord]);
+    return copy_.get();
+  }
+  std::unique_ptr<char[]> copy_;
+};
+
+void answer_one(io::Output& out, bool yes) {
+  out.write(yes ? "Yes\n" : "No\n");
+  out.end_answer();
 }
 
 // Answers a pair whose text is not whole in the buffer: the text is
 // matched where it stands, block by block, as it is read.
-void answer_streamed(std::string_view pattern, uint64_t pair) {
-  // Reading the text refills the buffer under a pattern that stands in it.
-  if (pattern.data() != pattern_copy) {
-    std::memcpy(pattern_copy, pattern.data(), pattern.size());
-    pattern = {pattern_copy, pattern.size()};
-  }
-  if (io::skip_space(io::in) < 0) io::fail("pair ", pair, ": pattern without a text");
+void answer_streamed(io::Input& in, io::Output& out, Pattern& pattern, uint64_t pair) {
+  pattern.keep();
+  if (io::skip_space(in) < 0) io::fail(in, "pair ", pair, ": pattern without a text");
   const io::Kernels& k = io::kernels();
   size_t matched = 0;
   size_t length = 0;
   for (;;) {
-    const char* p = io::in.begin();
-    const char* word_end = k.find_space(p, io::in.end());
+    const char* p = in.begin();
+    const char* word_end = k.find_space(p, in.end());
     length += static_cast<size_t>(word_end - p);
-    if (length > kMaxWord) io::fail("pair ", pair, ": word longer than ", kMaxWord, " bytes");
-    matched = subseq::match_on(pattern, matched, p, word_end);
-    io::in.advance(word_end);
-    if (word_end != io::in.end() || !io::in.refill()) break;
+    if (length > kMaxWord) io::fail(in, "pair ", pair, ": word longer than ", kMaxWord, " bytes");
+    matched = subseq::match_on(pattern.word, matched, p, word_end);
+    in.advance(word_end);
+    if (word_end != in.end() || !in.refill()) break;
   }
-  answer(matched == pattern.size());
+  answer_one(out, matched == pattern.word.size());
 }
+
+class Subseq final : public parallel::Program {
+ public:
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    const io::Kernels& k = io::kernels();
+    // Pairs whole in the buffer are answered a batch at a time, where they
+    // stand (one at a time when each answer is to go out at once).
+    const uint64_t batch = out.line_buffered() ? 1 : 256;
+    uint32_t starts[2 * 256 + io::kWordSlack], ends[2 * 256 + io::kWordSlack];
+    Pattern pattern;
+    for (uint64_t pair = first; pair - first < count;) {
+      const char* base = in.begin();
+      const char* p = base;
+      size_t words = 2 * std::min(batch, count - (pair - first));
+      size_t pairs = k.take_words(p, in.end(), starts, ends, words) / 2;
+      if (pairs > 0) {
+        in.advance(base + ends[2 * pairs - 1]);
+        for (size_t i = 0; i < pairs; ++i) {
+          std::string_view s(base + starts[2 * i], ends[2 * i] - starts[2 * i]);
+          std::string_view t(base + starts[2 * i + 1], ends[2 * i + 1] - starts[2 * i + 1]);
+          answer_one(out, subseq::is_subsequence(s, t));
+        }
+        pair += pairs;
+        continue;
+      }
+      // A pair not whole in the buffer, or a pattern longer than a block.
+      if (!pattern.read(in, pair)) break;
+      std::string_view text;
+      if (io::buffered_word(in, text)) {
+        answer_one(out, subseq::is_subsequence(pattern.word, text));
+      } else {
+        answer_streamed(in, out, pattern, pair);
+      }
+      ++pair;
+    }
+  }
+
+  // A pair is two words.
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
+    return parallel::split_pairs(p, end, n, io::kernels().skip_words);
+  }
+
+  size_t answer_size() const override { return sizeof "Yes\n" - 1; }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  const io::Kernels& k = io::kernels();
-  // Pairs whole in the buffer are answered a batch at a time, where they
-  // stand (one at a time when each answer is to go out at once).
-  const size_t batch = io::out.line_buffered() ? 1 : 256;
-  uint32_t starts[2 * 256 + io::kWordSlack], ends[2 * 256 + io::kWordSlack];
-  for (uint64_t pair = 1;;) {
-    const char* base = io::in.begin();
-    const char* p = base;
-    size_t pairs = k.take_words(p, io::in.end(), starts, ends, 2 * batch) / 2;
-    if (pairs > 0) {
-      io::in.advance(base + ends[2 * pairs - 1]);
-      for (size_t i = 0; i < pairs; ++i) {
-        std::string_view pattern(base + starts[2 * i], ends[2 * i] - starts[2 * i]);
-        std::string_view text(base + starts[2 * i + 1], ends[2 * i + 1] - starts[2 * i + 1]);
-        answer(subseq::is_subsequence(pattern, text));
-      }
-      pair += pairs;
-      continue;
-    }
-    // A pair not whole in the buffer, or a pattern longer than a block.
-    std::string_view pattern;
-    if (!read_pattern(pattern, pair)) break;
-    std::string_view text;
-    if (io::buffered_word(io::in, text)) {
-      answer(subseq::is_subsequence(pattern, text));
-    } else {
-      answer_streamed(pattern, pair);
-    }
-    ++pair;
-  }
+  parallel::run(Subseq(), 1, parallel::kUntilTheEnd);
   return io::finish();
 }

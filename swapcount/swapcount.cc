@@ -9,6 +9,8 @@
 #include "io/ints.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "parallel/pipeline.h"
+#include "parallel/split.h"
 #include "swapcount/bubble.h"
 #include "swapcount/help.h"
 
@@ -16,38 +18,53 @@ namespace {
 
 // Reads the length of the given sequence into n; false when the input ends
 // before it.
-bool read_length(io::Ints& ints, uint64_t sequence, int& n) {
+bool read_length(io::Input& in, io::Ints& ints, uint64_t sequence, int& n) {
   io::Scan result = ints.next(n);
   if (result == io::Scan::end) return false;
-  if (result != io::Scan::ok) io::fail_scan(io::in, result, "sequence ", sequence, ": length");
+  if (result != io::Scan::ok) io::fail_scan(in, result, "sequence ", sequence, ": length");
   if (n < 0 || n > kMaxLength) {
     ints.settle();
-    if (n < 0) io::fail("sequence ", sequence, ": length ", n, " is negative");
-    io::fail("sequence ", sequence, ": length ", n, " is more than ", kMaxLength);
+    if (n < 0) io::fail(in, "sequence ", sequence, ": length ", n, " is negative");
+    io::fail(in, "sequence ", sequence, ": length ", n, " is more than ", kMaxLength);
   }
   return true;
 }
+
+class Swapcount final : public parallel::Program {
+ public:
+  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    io::Ints ints(in);
+    int elements[kMaxLength];
+    int n = 0;
+    for (uint64_t sequence = first; sequence - first < count; ++sequence) {
+      if (!read_length(in, ints, sequence, n)) break;
+      io::Scan result;
+      size_t got;
+      const int32_t* read = ints.view(n, got, result);
+      if (got < static_cast<size_t>(n)) {
+        io::fail_scan(in, result, "sequence ", sequence, ": element ", got + 1);
+      }
+      // The count sorts its copy.
+      std::copy(read, read + n, elements);
+      out.write("Minimum exchange operations : ");
+      out.integer(bubble(elements, n));
+      out.put('\n');
+      out.end_answer();
+    }
+  }
+
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
+    return parallel::split_lists(p, end, n, odd, 0, kMaxLength);
+  }
+
+  // "Minimum exchange operations : " and at most 1012 * 1011 / 2.
+  size_t answer_size() const override { return 30 + 6 + 1; }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
-  io::Ints ints(io::in);
-  int elements[kMaxLength];
-  int n = 0;
-  for (uint64_t sequence = 1; read_length(ints, sequence, n); ++sequence) {
-    io::Scan result;
-    size_t got;
-    const int32_t* read = ints.view(n, got, result);
-    if (got < static_cast<size_t>(n)) {
-      io::fail_scan(io::in, result, "sequence ", sequence, ": element ", got + 1);
-    }
-    // The count sorts its copy.
-    std::copy(read, read + n, elements);
-    io::out.write("Minimum exchange operations : ");
-    io::out.integer(bubble(elements, n));
-    io::out.put('\n');
-    io::out.end_answer();
-  }
+  parallel::run(Swapcount(), 1, parallel::kUntilTheEnd);
   return io::finish();
 }

@@ -1,0 +1,207 @@
+// Every program with several threads, on inputs of several blocks: the
+// same bytes out as the plain version for every thread count, however the
+// input arrives (a file, a pipe a few kilobytes at a time, FILE operands
+// cut anywhere), and a fault reported where it stands, after exactly the
+// answers before it, whether it falls in the first block, on a block's
+// edge or far in.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/gen.h"
+#include "gtest/gtest.h"
+#include "testing/difference.h"
+#include "testing/run.h"
+
+namespace {
+
+using testing_run::Command;
+using testing_run::Feed;
+using testing_run::first_difference;
+using testing_run::Outcome;
+using testing_run::Scratch;
+using testing_run::Session;
+
+constexpr size_t kBlock = 1 << 17;  // what one read takes at most
+
+struct Program {
+  const char* name;
+  bool counted;
+  // An instance that ends the program on its first line, and the message
+  // (after "<program>: -:<line>: <what> <n>: "), or none where it stops
+  // quietly.
+  std::string bad;
+  const char* what;
+  const char* message;
+  // Whether the fault is found only where reading gets to it: in a word
+  // that runs on through the FILEs, which file that is depends on where
+  // reads end.
+  bool found_late = false;
+};
+
+const Program kPrograms[] = {
+    {"barter", false, "4 1\n", "pair", "trade size 1 is less than 2"},
+    {"cubesum", false, "x\n", nullptr, nullptr},
+    {"arrangements", true, std::string("a\0b\n", 4), "word", "contains a zero byte"},
+    {"splice", true, "no markers\n...\n", "case",
+     "line A without the markers '<' '>' '<' '>' in that order"},
+    {"swapcount", false, "x\n", "sequence", "length: not an integer: 'x'"},
+    {"aboveavg", true, "x 1 2\n", "list", "length: not an integer: 'x'"},
+    {"subseq", false, "ab " + std::string(1000000, 'a') + "\n", "pair",
+     "word longer than 999999 bytes", true},
+    {"prodsum", true, "x\n", "case", "record count: not an integer: 'x'"},
+};
+void PrintTo(const Program& p, std::ostream* os) {
+  *os << p.name;
+}
+
+// Instances of the program, one by one, each from the generator of the
+// benchmarks, until they fill `bytes`.
+std::vector<std::string> instances(const Program& p, size_t bytes) {
+  std::vector<std::string> all;
+  size_t size = 0;
+  for (uint64_t seed = 1; size < bytes; ++seed) {
+    std::string one = bench::generate(p.name, "typical", 1, seed).text;
+    if (p.counted) one.erase(0, one.find('\n') + 1);  // its count of 1
+    size += one.size();
+    all.push_back(one);
+  }
+  return all;
+}
+
+// The input of the instances, its count first for a counted program.
+std::string input(const Program& p, const std::vector<std::string>& pieces) {
+  std::string text = p.counted ? std::to_string(pieces.size()) + "\n" : "";
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+Outcome plain(const Program& p, const std::string& text) {
+  return testing_run::run(std::string("../bench/plain_") + p.name, Command{.input = text});
+}
+
+// Where a fault at byte `at` of `text` is reported: on line `line` of the
+// name.
+struct Place {
+  std::string name;
+  size_t line;
+};
+
+// Runs the program on `text` with every thread count and every way of
+// reading it, and checks each against the answers `want` and, for a fault
+// at byte `fault_at`, its message (the text after "<where>: ").
+void expect_everywhere(const Program& p, const std::string& text, const std::string& want,
+                       size_t fault_at = std::string::npos, const std::string& message = "") {
+  Scratch dir;
+  // Three FILE operands cut at places that fall inside instances.
+  const size_t cuts[] = {0, text.size() / 3, 2 * (text.size() / 3), text.size()};
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back(dir.file(std::string(1, 'a' + i), text.substr(cuts[i], cuts[i + 1] - cuts[i])));
+  }
+  auto place = [&](bool in_files) {
+    size_t from = 0;
+    std::string name = "-";
+    for (int i = 0; in_files && i < 3; ++i) {
+      if (fault_at >= cuts[i]) {
+        from = cuts[i];
+        name = files[i];
+      }
+    }
+    return name + ":" +
+           std::to_string(1 + std::count(text.begin() + from, text.begin() + fault_at, '\n'));
+  };
+  for (const char* threads : {"--threads=1", "--threads=2", "--threads=3"}) {
+    std::vector<std::string> operands = files;
+    operands.insert(operands.begin(), threads);
+    const Command commands[] = {
+        {.args = {threads}, .input = text},
+        {.args = {threads}, .input = text, .feed = Feed::pipe, .chunk = 4093},
+        {.args = operands},
+    };
+    for (const Command& command : commands) {
+      bool in_files = command.args.size() > 1;
+      SCOPED_TRACE(std::string(threads) + (command.feed == Feed::pipe ? ", a pipe" : "") +
+                   (in_files ? ", three files" : ""));
+      Outcome got = testing_run::run(p.name, command);
+      EXPECT_EQ(first_difference(got.out, want), "");
+      std::string err = message.empty()
+                            ? ""
+                            : std::string(p.name) + ": " + place(in_files) + ": " + message + "\n";
+      if (in_files && p.found_late && !message.empty()) {
+        err = err.substr(err.rfind(": " + message));
+        EXPECT_TRUE(got.err.ends_with(err)) << got.err;
+      } else {
+        EXPECT_EQ(got.err, err);
+      }
+      EXPECT_EQ(got.status, message.empty() ? 0 : 1);
+    }
+  }
+}
+
+class Pipeline : public testing::TestWithParam<Program> {};
+
+TEST_P(Pipeline, SameAnswersForEveryThreadCount) {
+  const Program& p = GetParam();
+  std::string text = input(p, instances(p, 5 * kBlock / 2));
+  Outcome want = plain(p, text);
+  ASSERT_EQ(want.status, 0);
+  expect_everywhere(p, text, want.out);
+}
+
+// A fault in the first block, right before and after the first block's
+// edge, and in the third block: the answers before it, then its message
+// on its line.
+TEST_P(Pipeline, FaultsWhereTheyStand) {
+  const Program& p = GetParam();
+  std::vector<std::string> pieces = instances(p, 3 * kBlock);
+  for (size_t near : {size_t{1000}, kBlock - 300, kBlock + 300, 5 * kBlock / 2}) {
+    // The first instance that starts at `near` or after, made bad.
+    size_t k = 0;
+    size_t at = 0;
+    for (; k < pieces.size() && at < near; ++k) at += pieces[k].size();
+    std::vector<std::string> faulty = pieces;
+    faulty[k] = p.bad;
+    std::string text = input(p, faulty);
+    if (p.counted) at += text.find('\n') + 1;
+    std::string want = plain(p, input(p, {pieces.begin(), pieces.begin() + k})).out;
+    std::string message =
+        p.message ? std::string(p.what) + " " + std::to_string(k + 1) + ": " + p.message : "";
+    SCOPED_TRACE("fault in instance " + std::to_string(k + 1));
+    expect_everywhere(p, text, want, at, message);
+  }
+}
+
+// Driven a line at a time with two threads, the program answers each
+// instance before the next is sent.
+TEST_P(Pipeline, AnswersEachInstanceAsItArrives) {
+  const Program& p = GetParam();
+  std::vector<std::string> pieces = instances(p, 400);
+  Outcome all = plain(p, input(p, pieces));
+  Session session(p.name, {"--threads=2"});
+  if (p.counted) session.send(std::to_string(pieces.size()) + "\n");
+  size_t given = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    session.send(pieces[i]);
+    // The answers so far: the plain version's for the first i + 1.
+    std::string want =
+        plain(p, input(p, std::vector<std::string>(pieces.begin(), pieces.begin() + i + 1))).out;
+    std::string got;
+    while (got.size() < want.size() - given) {
+      std::string line = session.line();
+      if (line.empty()) break;
+      got += line;
+    }
+    EXPECT_EQ(got, want.substr(given)) << "instance " << i + 1;
+    given = want.size();
+  }
+  Outcome end = session.close();
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(given, all.out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, Pipeline, testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
