@@ -93,6 +93,17 @@ void Output::fixed(double value, int precision) {
          buf_;
 }
 
+void Output::write_out(std::string_view bytes) {
+  flush();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) die(Message() << "write error: " << std::strerror(n < 0 ? errno : EIO));
+    done += static_cast<size_t>(n);
+  }
+}
+
 void Output::flush() {
   if (fd_ < 0) {
     // In memory: twice the room, the bytes kept.

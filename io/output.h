@@ -60,6 +60,10 @@ class Output {
   // Hands every buffered byte to the descriptor (in memory: makes room).
   void flush();
 
+  // Hands the buffered bytes to the descriptor, then `bytes` as they are,
+  // without copying them into the buffer.
+  void write_out(std::string_view bytes);
+
   // What an Output in memory holds, and emptying it.
   std::string_view contents() const { return {buf_, len_}; }
   void clear() { len_ = 0; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,18 @@ unsigned available_processors() {
 // A block holds what one read(2) of the input would: an instance cut off at
 // its end is carried into the next.
 constexpr size_t kBlock = io::Input::kSize;
+
+// The most bytes a block is filled with: kBlock, or fewer where
+// FILTERS_BLOCK_BYTES says so, for tests that want many blocks (and
+// instances longer than a block) from small inputs.
+size_t block_bytes() {
+  static const size_t bytes = [] {
+    const char* setting = std::getenv("FILTERS_BLOCK_BYTES");
+    unsigned long n = setting ? std::strtoul(setting, nullptr, 10) : 0;
+    return n >= 1 && n < kBlock ? static_cast<size_t>(n) : kBlock;
+  }();
+  return bytes;
+}
 // A chunk's answers stay below about this many bytes.
 constexpr size_t kAnswerBytes = size_t{1} << 20;
 
@@ -145,7 +158,8 @@ Pipeline::Step Pipeline::fill(Chunk& c) {
   // Read until the block is full, but never wait for more while there is
   // something to cut: then answer first.
   bool read = false;
-  while (size < kBlock && !input_ended_ && !unreadable_) {
+  const size_t block = block_bytes();
+  while (size < block && !input_ended_ && !unreadable_) {
     if (file_ended_) {
       // An instance never runs on into the next file here: what is left of
       // this one is cut first.
@@ -165,7 +179,7 @@ Pipeline::Step Pipeline::fill(Chunk& c) {
     size_t from = 0;
     const char* name = nullptr;
     io::Message why;
-    ssize_t n = source_.read_file(c.bytes.get() + size, kBlock - size, from, name, why);
+    ssize_t n = source_.read_file(c.bytes.get() + size, block - size, from, name, why);
     if (n < 0) {
       unreadable_ = true;
       break;
@@ -210,7 +224,7 @@ Pipeline::Step Pipeline::fill(Chunk& c) {
   // longer than a block or running into the next file, the end of the
   // input (where it ends quietly or reports what is missing) or a file
   // that cannot be read.
-  bool stuck = n == 0 && (size == kBlock || (file_ended_ && carried_ > 0) || input_ended_);
+  bool stuck = n == 0 && (size >= block || (file_ended_ && carried_ > 0) || input_ended_);
   if (remaining_ > 0 && (odd || unreadable_ || stuck)) {
     if (n > 0) enqueue();
     return Step::alone;
@@ -279,7 +293,7 @@ void Pipeline::write_done() {
       if (written_ == made_ || !chunk(written_).done) return;
     }
     Chunk& c = chunk(written_);
-    io::out.write(c.out.contents());
+    io::out.write_out(c.out.contents());
     if (c.faulted) {
       io::out.flush();
       io::die(c.fault);

@@ -119,11 +119,15 @@ void expect_everywhere(const Program& p, const std::string& text, const std::str
         {.args = {threads}, .input = text},
         {.args = {threads}, .input = text, .feed = Feed::pipe, .chunk = 4093},
         {.args = operands},
+        // Blocks of 999 bytes: many more cuts, and instances longer than
+        // a block.
+        {.args = {threads}, .input = text, .env = {"FILTERS_BLOCK_BYTES=999"}},
     };
     for (const Command& command : commands) {
       bool in_files = command.args.size() > 1;
       SCOPED_TRACE(std::string(threads) + (command.feed == Feed::pipe ? ", a pipe" : "") +
-                   (in_files ? ", three files" : ""));
+                   (in_files ? ", three files" : "") +
+                   (command.env.empty() ? "" : ", blocks of 999 bytes"));
       Outcome got = testing_run::run(p.name, command);
       EXPECT_EQ(first_difference(got.out, want), "");
       std::string err = message.empty()

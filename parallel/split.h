@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "io/digits.h"
 #include "io/kernels.h"
 
 namespace parallel {
@@ -14,8 +15,25 @@ namespace parallel {
 // end before.
 inline bool next_int(const io::Kernels& k, const char*& p, const char* end, int32_t& value,
                      bool& odd) {
-  if (k.scan_i32(p, end, &value, 1) == 1) return true;
+  // Lengths and counts are mostly a few digits after a blank or two: a
+  // byte at a time is quicker than a window of 64.
   const char* q = p;
+  while (q != end && io::digits::is_space(static_cast<unsigned char>(*q))) ++q;
+  bool negative = q != end && *q == '-';
+  if (q != end && (*q == '-' || *q == '+')) ++q;
+  const char* digits = q;
+  int64_t magnitude = 0;
+  while (q != end && io::digits::is_digit(static_cast<unsigned char>(*q)) && q - digits < 10) {
+    magnitude = magnitude * 10 + (*q++ - '0');
+  }
+  if (q != end && q != digits && !io::digits::is_digit(static_cast<unsigned char>(*q)) &&
+      magnitude <= (int64_t{1} << 31) - !negative) {
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    p = q;
+    return true;
+  }
+  // Not plain, or not whole: which, the kernel's rules say.
+  q = p;
   odd = k.skip_ints(q, end, 1, odd) == 1 || odd;
   return false;
 }

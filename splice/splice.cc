@@ -105,9 +105,23 @@ class Splice final : public parallel::Program {
     }
   }
 
-  // A pair is two lines.
+  // A pair is two lines: the cut goes after the last even line feed, found
+  // from the end, unless fewer pairs are wanted than there are.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
-    return parallel::split_pairs(p, end, n, io::kernels().skip_lines);
+    const io::Kernels& k = io::kernels();
+    auto before = [](const char* from, const char* to) {
+      return static_cast<const char*>(memrchr(from, '\n', static_cast<size_t>(to - from)));
+    };
+    const char* last = before(p, end);
+    if (!last) return 0;
+    uint64_t lines = k.count_lines(p, last + 1);
+    if (lines > 2 * n) return parallel::split_pairs(p, end, n, k.skip_lines);
+    if (lines % 2 == 1) {
+      if (lines == 1) return 0;
+      last = before(p, last);
+    }
+    p = last + 1;
+    return lines / 2;
   }
 
   // Line A without its markers, line B's start and the pieces again.
