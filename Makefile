@@ -68,8 +68,9 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB && cpack --config CPackSourceConfig.cmake
 
 # Coverage-guided fuzzing of every program, FUZZ_SECONDS each (fuzz/run).
-# FUZZ_MODE=diff: each program against itself with FILTERS_SCALAR=1 and
-# against its plain version, on every input the fuzzer makes (fuzz/run --diff).
+# FUZZ_MODE=diff: each program against itself with FILTERS_ISA=scalar and
+# against its plain version, on every input the fuzzer makes (fuzz/run --diff;
+# FUZZ_ISA, FUZZ_ARGS_A and FUZZ_ARGS_B choose other runs to compare).
 FUZZ_SECONDS ?= 60
 FUZZ_MODE ?=
 fuzz:

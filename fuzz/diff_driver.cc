@@ -1,16 +1,28 @@
-// The target of fuzz/run --diff: one program and its plain version on one
-// input, compared. Built by fuzz/run with afl-clang-fast++; afl-fuzz runs
-// it with the input file in place of INPUT.
+// The target of fuzz/run --diff: one program, run twice, and its plain
+// version on one input, compared. Built by fuzz/run with afl-clang-fast++;
+// afl-fuzz runs it with the input file in place of INPUT.
 //
-//   diff_driver PROGRAM PLAIN INPUT
+//   diff_driver [OPTION]... PROGRAM PLAIN INPUT
 //
-// PROGRAM runs twice with INPUT as standard input: once as it is and once
-// with FILTERS_SCALAR=1 (its portable scalar scanning). The two runs must
-// agree on exit status, standard output and standard error, and must end
-// well: status 0 with nothing on standard error, or status 1 with one line
-// "<program>: ...". When PROGRAM exits 0 and the input is comparable (the
-// rule below), PLAIN runs on it as well and must exit 0 with the same
-// standard output, byte for byte.
+// PROGRAM runs twice with INPUT as standard input, run A and run B, each
+// with its own kernel set and its own arguments:
+//   --isa-a=SET, --isa-b=SET   run A, run B with FILTERS_ISA=SET; without
+//                              it, FILTERS_ISA unset (the best set the
+//                              processor runs). FILTERS_SCALAR is always
+//                              unset.
+//   --arg-a=ARG, --arg-b=ARG   ARG on run A's, run B's command line, after
+//                              the program's name; repeated, in order.
+// With no option at all, --isa-b=scalar: the program as it is against its
+// portable scalar scanning. Two runs described alike are refused. fuzz/run
+// compares a kernel set with the scalar one (--isa-a=SET --isa-b=scalar),
+// or two command lines (--arg-a=... --arg-b=..., both runs with the same
+// set).
+//
+// The two runs must agree on exit status, standard output and standard
+// error, and must end well: status 0 with nothing on standard error, or
+// status 1 with one line "<program>: ...". When run A exits 0 and the
+// input is comparable (the rule below), PLAIN runs on it as well, without
+// arguments, and must exit 0 with the same standard output, byte for byte.
 //
 // Comparable (the "plain-defined" rule): the plain versions read with
 // scanf, fgets and C strings into fixed buffers, and on two kinds of input
@@ -29,11 +41,13 @@
 // The plain swapcount's quadratic sort is slow, not undefined: about 1 s
 // on the slowest input of 1 MB, within the limit fuzz/run gives afl-fuzz.
 //
-// A finding goes to standard error and ends the driver with abort(), so
-// that afl-fuzz keeps the input as a crash. Otherwise one line on standard
-// output says what was checked ("compared", "failed alike", "excluded:
-// <reason>") and the status is 0. Status 2: the driver could not do its
-// work (bad arguments, an unreadable input, no fork).
+// A finding goes to standard error, starting "ill-ended:", "runs differ:",
+// "plain failed:" or "differs from plain:", and ends the driver with
+// abort(), so that afl-fuzz keeps the input as a crash. Otherwise one line
+// on standard output says what was checked ("compared", "failed alike",
+// "excluded: <reason>") and the status is 0. Status 2: the driver could not
+// do its work (bad arguments, two runs alike, an unreadable input, no
+// fork).
 //
 // The children inherit afl-fuzz's shared-memory id through the environment,
 // so the coverage of PROGRAM's runs lands in the map that afl-fuzz reads.
@@ -48,12 +62,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // fuzz/run builds this file on its own, with no include path: hence the
 // path from here.
@@ -67,6 +83,14 @@ using testing_run::shown;
 // No program writes more than a few bytes per input byte, and inputs stay
 // within 1 MB; a run that writes more is killed with SIGXFSZ.
 constexpr rlim_t kMaxOutput = rlim_t{64} << 20;
+
+// How PROGRAM runs: FILTERS_ISA ("" for unset) and the arguments after its
+// name.
+struct Way {
+  std::string isa;
+  std::vector<std::string> args;
+  bool operator==(const Way&) const = default;
+};
 
 struct Outcome {
   bool exited = false;
@@ -93,9 +117,9 @@ std::string read_all(int fd) {
   return text;
 }
 
-// Runs `path` with the file `input` as standard input, FILTERS_SCALAR=1
-// set or unset, and collects what it writes.
-Outcome run(const char* path, const char* input, bool scalar) {
+// Runs `path` the `way` given with the file `input` as standard input, and
+// collects what it writes.
+Outcome run(const char* path, const char* input, const Way& way) {
   int out = memfd_create("stdout", MFD_CLOEXEC);
   int err = memfd_create("stderr", MFD_CLOEXEC);
   if (out < 0 || err < 0) trouble("memfd_create");
@@ -114,12 +138,17 @@ Outcome run(const char* path, const char* input, bool scalar) {
     setrlimit(RLIMIT_CORE, &core);
     // The programs start as usual: they find no fork server and just run.
     unsetenv("__AFL_DEFER_FORKSRV");
-    if (scalar) {
-      setenv("FILTERS_SCALAR", "1", 1);
+    // Whatever the driver's environment says, the set is the one asked for.
+    unsetenv("FILTERS_SCALAR");
+    if (way.isa.empty()) {
+      unsetenv("FILTERS_ISA");
     } else {
-      unsetenv("FILTERS_SCALAR");
+      setenv("FILTERS_ISA", way.isa.c_str(), 1);
     }
-    execl(path, path, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (const std::string& arg : way.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(path, argv.data());
     _exit(127);
   }
   int status;
@@ -134,6 +163,14 @@ Outcome run(const char* path, const char* input, bool scalar) {
   close(out);
   close(err);
   return o;
+}
+
+// The run in words: "cubesum --line-buffered with FILTERS_ISA=avx2".
+std::string label(const std::string& program, const Way& way) {
+  std::string text = program;
+  for (const std::string& arg : way.args) text += " " + arg;
+  if (!way.isa.empty()) text += " with FILTERS_ISA=" + way.isa;
+  return text;
 }
 
 std::string describe(const Outcome& o) {
@@ -203,43 +240,70 @@ int main(int argc, char** argv) {
   __AFL_INIT();
   __AFL_COVERAGE_OFF();
 #endif
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: diff_driver PROGRAM PLAIN INPUT\n");
+  Way way_a, way_b;
+  int first = 1;
+  for (; first < argc; ++first) {
+    std::string_view arg = argv[first];
+    std::string_view value = arg.substr(std::min(arg.size(), size_t{8}));
+    if (arg.starts_with("--isa-a=")) {
+      way_a.isa = value;
+    } else if (arg.starts_with("--isa-b=")) {
+      way_b.isa = value;
+    } else if (arg.starts_with("--arg-a=")) {
+      way_a.args.emplace_back(value);
+    } else if (arg.starts_with("--arg-b=")) {
+      way_b.args.emplace_back(value);
+    } else {
+      break;
+    }
+  }
+  if (first == 1) way_b.isa = "scalar";
+  if (argc - first != 3) {
+    std::fprintf(stderr,
+                 "usage: diff_driver [--isa-a=SET] [--isa-b=SET] [--arg-a=ARG]... [--arg-b=ARG]... "
+                 "PROGRAM PLAIN INPUT\n");
     return 2;
   }
-  const char* program_path = argv[1];
-  const char* plain_path = argv[2];
-  const char* input_path = argv[3];
+  const char* program_path = argv[first];
+  const char* plain_path = argv[first + 1];
+  const char* input_path = argv[first + 2];
   for (const char* path : {program_path, plain_path}) {
     if (access(path, X_OK) != 0) trouble(std::string("running ") + path);
   }
   std::string program = program_path;
   program = program.substr(program.rfind('/') + 1);
+  std::string name_a = label(program, way_a), name_b = label(program, way_b);
+  if (way_a == way_b) {
+    std::fprintf(stderr, "diff_driver: runs A and B are the same: %s\n", name_a.c_str());
+    return 2;
+  }
   std::string input = read_file(input_path);
 
-  Outcome usual = run(program_path, input_path, false);
-  if (!ends_well(usual, program)) {
-    finding("ill-ended: " + program + " ends with " + describe(usual) + ", standard error " +
-            shown(usual.err));
+  Outcome ran_a = run(program_path, input_path, way_a);
+  if (!ends_well(ran_a, program)) {
+    finding("ill-ended: " + name_a + " ends with " + describe(ran_a) + ", standard error " +
+            shown(ran_a.err));
   }
-  Outcome scalar = run(program_path, input_path, true);
-  if (!ends_well(scalar, program)) {
-    finding("ill-ended: " + program + " with FILTERS_SCALAR=1 ends with " + describe(scalar) +
-            ", standard error " + shown(scalar.err));
+  Outcome ran_b = run(program_path, input_path, way_b);
+  if (!ends_well(ran_b, program)) {
+    finding("ill-ended: " + name_b + " ends with " + describe(ran_b) + ", standard error " +
+            shown(ran_b.err));
   }
-  std::string paths = "paths differ: " + program + " with FILTERS_SCALAR=1 ";
-  if (scalar.exited != usual.exited || scalar.status != usual.status) {
-    finding(paths + "ends with " + describe(scalar) + ", without it " + describe(usual) +
-            "; standard error " + shown(scalar.err) + " against " + shown(usual.err));
+  std::string runs = "runs differ: " + name_a + " ";
+  if (ran_a.exited != ran_b.exited || ran_a.status != ran_b.status) {
+    finding(runs + "ends with " + describe(ran_a) + ", " + name_b + " with " + describe(ran_b) +
+            "; standard error " + shown(ran_a.err) + " against " + shown(ran_b.err));
   }
-  if (scalar.out != usual.out) {
-    finding(paths + "writes other output, " + first_difference(scalar.out, usual.out));
+  if (ran_a.out != ran_b.out) {
+    finding(runs + "writes other output than " + name_b + ", " +
+            first_difference(ran_a.out, ran_b.out));
   }
-  if (scalar.err != usual.err) {
-    finding(paths + "writes other errors, " + shown(scalar.err) + " against " + shown(usual.err));
+  if (ran_a.err != ran_b.err) {
+    finding(runs + "writes other errors than " + name_b + ", " + shown(ran_a.err) + " against " +
+            shown(ran_b.err));
   }
 
-  if (usual.status != 0) {
+  if (ran_a.status != 0) {
     std::puts("failed alike");
     return 0;
   }
@@ -247,14 +311,14 @@ int main(int argc, char** argv) {
     std::printf("excluded: %s\n", reason);
     return 0;
   }
-  Outcome plain = run(plain_path, input_path, false);
+  Outcome plain = run(plain_path, input_path, Way{});
   if (!plain.exited || plain.status != 0) {
     finding("plain failed: the plain " + program + " ends with " + describe(plain) + " where " +
-            program + " ends with status 0");
+            name_a + " ends with status 0");
   }
-  if (usual.out != plain.out) {
-    finding("differs from plain: " + program + " against its plain version, " +
-            first_difference(usual.out, plain.out));
+  if (ran_a.out != plain.out) {
+    finding("differs from plain: " + name_a + " against the plain " + program + ", " +
+            first_difference(ran_a.out, plain.out));
   }
   std::puts("compared");
   return 0;
