@@ -76,12 +76,18 @@ class Barter final : public parallel::Program {
   // to one thread.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
     const io::Kernels& k = io::kernels();
-    return parallel::split_pairs(p, end, n, [&](const char*& q, const char* e, uint64_t count) {
-      bool unusual = false;
-      uint64_t passed = k.skip_ints(q, e, count, unusual);
-      odd = odd || unusual;
-      return passed;
-    });
+    return parallel::split_pairs(
+        p, end, n,
+        [&](const char*& q, const char* e, uint64_t count) {
+          uint64_t passed = k.skip_ints(q, e, count, odd);
+          return passed;
+        },
+        // The digits, and the sign directly before them.
+        [](const char* begin, const char* digits_end) {
+          while (digits_end != begin && io::digits::is_digit(digits_end[-1])) --digits_end;
+          if (digits_end != begin && (digits_end[-1] == '-' || digits_end[-1] == '+')) --digits_end;
+          return digits_end;
+        });
   }
 
   size_t answer_size() const override { return io::kDecimalLineRoom; }

@@ -40,15 +40,13 @@ inline bool next_int(const io::Kernels& k, const char*& p, const char* end, int3
 
 // Moves p past up to n pairs of items, where skip(q, end, count) moves q
 // past up to `count` items and returns how many: an even number of them.
-template <class Skip>
-uint64_t split_pairs(const char*& p, const char* end, uint64_t n, Skip skip) {
-  const char* q = p;
-  uint64_t items = skip(q, end, 2 * n);
-  if (items % 2 == 1) {
-    q = p;
-    skip(q, end, items - 1);
-  }
-  p = q;
+// An odd last item is given back: back(begin, p) is where the item that
+// ends at p begins.
+template <class Skip, class Back>
+uint64_t split_pairs(const char*& p, const char* end, uint64_t n, Skip skip, Back back) {
+  const char* begin = p;
+  uint64_t items = skip(p, end, 2 * n);
+  if (items % 2 == 1) p = back(begin, p);
   return items / 2;
 }
 

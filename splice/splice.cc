@@ -115,7 +115,10 @@ class Splice final : public parallel::Program {
     const char* last = before(p, end);
     if (!last) return 0;
     uint64_t lines = k.count_lines(p, last + 1);
-    if (lines > 2 * n) return parallel::split_pairs(p, end, n, k.skip_lines);
+    if (lines > 2 * n) {
+      k.skip_lines(p, end, 2 * n);  // fewer than there are: no odd line
+      return n;
+    }
     if (lines % 2 == 1) {
       if (lines == 1) return 0;
       last = before(p, last);

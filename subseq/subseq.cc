@@ -122,7 +122,13 @@ class Subseq final : public parallel::Program {
 
   // A pair is two words.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
-    return parallel::split_pairs(p, end, n, io::kernels().skip_words);
+    return parallel::split_pairs(p, end, n, io::kernels().skip_words,
+                                 [](const char* begin, const char* word_end) {
+                                   while (word_end != begin && !io::is_space(word_end[-1])) {
+                                     --word_end;
+                                   }
+                                   return word_end;
+                                 });
   }
 
   size_t answer_size() const override { return sizeof "Yes\n" - 1; }
