@@ -50,16 +50,15 @@ void Input::give_back(const char* bytes, size_t n, Position at, bool line_start,
 
 bool Input::refill() {
   if (ended_) return false;
+  if (in_memory_) {
+    // Nothing more is read; the bytes stay, for positions.
+    ended_ = true;
+    return false;
+  }
   // The block is used up: its line feeds are counted once, here.
   if (end_ != buf_) {
     lines_ += kernels().count_lines(buf_, end_);
     last_was_line_feed_ = end_[-1] == '\n';
-  }
-  if (in_memory_) {
-    // Nothing more is read; the block stays, for positions.
-    pos_ = end_;
-    ended_ = true;
-    return false;
   }
   pos_ = end_ = buf_;
   if (before_read_) before_read_->flush();

@@ -205,6 +205,31 @@ TEST_P(Pipeline, AnswersEachInstanceAsItArrives) {
   EXPECT_EQ(given, all.out.size());
 }
 
+// A fault found where a block's cut falls, by reading up to it: the value
+// that faults is the last before the cut, taken because what follows is
+// left to one thread.
+TEST(PipelineFaults, FoundAtTheCut) {
+  struct Case {
+    const char* program;
+    const char* input;
+    const char* err;
+  } cases[] = {
+      {"barter", " 3\n1+ 3\n", "barter: -:2: pair 1: trade size 1 is less than 2\n"},
+      {"prodsum", "1\n1\n70000 5 70000 x\n",
+       "prodsum: -:3: case 1: record 1: product of 70000 and 70000 is outside the signed 32-bit "
+       "range\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* threads : {"--threads=1", "--threads=2", "--threads=3"}) {
+      for (const char* block : {"FILTERS_BLOCK_BYTES=5", "FILTERS_BLOCK_BYTES="}) {
+        Outcome got = testing_run::run(
+            c.program, Command{.args = {threads}, .input = c.input, .env = {block}});
+        EXPECT_EQ(got, (Outcome{"", c.err, 1})) << c.program << " " << threads << " " << block;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Pipeline, testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
