@@ -65,10 +65,11 @@ uint32_t value(const Cpu& cpu, Register reg) {
 }
 
 bool has(const Cpu& cpu, std::string_view name) {
+  // XCR0 tells what the operating system saves only where it has enabled
+  // XSAVE (OSXSAVE); otherwise only the SSE registers are saved.
+  uint64_t saved = cpu.leaf1_ecx >> 27 & 1 ? cpu.xcr0 : kSseState;
   for (const Feature& f : kFeatures) {
-    if (f.name == name) {
-      return (value(cpu, f.reg) >> f.bit & 1) && (cpu.xcr0 & f.state) == f.state;
-    }
+    if (f.name == name) return (value(cpu, f.reg) >> f.bit & 1) && (saved & f.state) == f.state;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "io/isa.h"
 
+#include <string>
+
 #include "gtest/gtest.h"
 
 namespace {
@@ -39,6 +41,46 @@ TEST(Isa, RunsOnlyWithEveryFeatureOfTheTarget) {
     EXPECT_TRUE(io::runs(cpu, "sse2")) << c.what;
   }
   EXPECT_FALSE(io::runs(full, "avx2,frobnicate"));
+}
+
+// Each feature a target names, cleared alone, keeps the target from
+// running: its bit as the processor manuals give it.
+TEST(Isa, EachFeatureOfATargetIsChecked) {
+  struct Bit {
+    const char* name;
+    uint32_t io::Cpu::*reg;
+    unsigned bit;
+  } bits[] = {
+      {"sse3", &io::Cpu::leaf1_ecx, 0},       {"ssse3", &io::Cpu::leaf1_ecx, 9},
+      {"sse4.1", &io::Cpu::leaf1_ecx, 19},    {"sse4.2", &io::Cpu::leaf1_ecx, 20},
+      {"popcnt", &io::Cpu::leaf1_ecx, 23},    {"avx", &io::Cpu::leaf1_ecx, 28},
+      {"bmi", &io::Cpu::leaf7_ebx, 3},        {"avx2", &io::Cpu::leaf7_ebx, 5},
+      {"bmi2", &io::Cpu::leaf7_ebx, 8},       {"avx512f", &io::Cpu::leaf7_ebx, 16},
+      {"avx512dq", &io::Cpu::leaf7_ebx, 17},  {"avx512ifma", &io::Cpu::leaf7_ebx, 21},
+      {"avx512bw", &io::Cpu::leaf7_ebx, 30},  {"avx512vl", &io::Cpu::leaf7_ebx, 31},
+      {"avx512vbmi", &io::Cpu::leaf7_ecx, 1}, {"avx512vbmi2", &io::Cpu::leaf7_ecx, 6},
+  };
+  io::Cpu full;
+  full.leaf1_ecx = 1u << 27;  // OSXSAVE: the operating system uses XSAVE
+  full.leaf1_edx = 1u << 26;  // SSE2
+  full.xcr0 = 0xe7;
+  for (const Bit& b : bits) full.*b.reg |= 1u << b.bit;
+  ASSERT_TRUE(io::runs(full, IO_TARGET_AVX512));
+  for (const char* target : {IO_TARGET_AVX2, IO_TARGET_AVX512}) {
+    std::string names = std::string(",") + target + ",";
+    for (const Bit& b : bits) {
+      if (names.find(std::string(",") + b.name + ",") == std::string::npos) continue;
+      io::Cpu cpu = full;
+      cpu.*b.reg &= ~(1u << b.bit);
+      EXPECT_FALSE(io::runs(cpu, target)) << "without " << b.name << ": " << target;
+    }
+  }
+  // Without OSXSAVE, XCR0 says nothing: no register state beyond SSE's.
+  io::Cpu no_xsave = full;
+  no_xsave.leaf1_ecx &= ~(1u << 27);
+  EXPECT_FALSE(io::runs(no_xsave, IO_TARGET_AVX2));
+  EXPECT_FALSE(io::runs(no_xsave, IO_TARGET_AVX512));
+  EXPECT_TRUE(io::runs(no_xsave, "sse2"));
 }
 
 }  // namespace
