@@ -43,6 +43,14 @@ struct Kernels {
   size_t (*skip_words)(const char*& p, const char* end, size_t n);
   // skip_lines: line feeds; p ends right after the last one.
   size_t (*skip_lines)(const char*& p, const char* end, size_t n);
+  // skip_lists: lists of integers, each a length, which must be plain
+  // (perhaps a sign directly before 1 to 10 digits, in the signed 32-bit
+  // range) and within the shape's bounds, then max(length, 0) * per_item
+  // integers as skip_ints reads them; p ends right after the last one's
+  // last integer. Sets `odd` where a length is not plain or out of bounds,
+  // or where skip_ints would, when that kept it from passing n.
+  size_t (*skip_lists)(const char*& p, const char* end, size_t n, bool& odd,
+                       const struct ListShape& shape);
 
   // The number of line feeds in [p, end).
   size_t (*count_lines)(const char* p, const char* end);
@@ -83,6 +91,14 @@ struct Kernels {
   // `as_signed`; returns the end. Needs room for kDecimalLineRoom bytes a
   // value, and kDecimalSlack more.
   char* (*decimal_lines)(char* to, const uint64_t* v, size_t n, bool as_signed);
+};
+
+// The lists skip_lists passes: the lengths it takes, and the integers each
+// item of a list holds.
+struct ListShape {
+  int32_t shortest;
+  int32_t longest;
+  uint32_t per_item;
 };
 
 constexpr size_t kWordSlack = 64;

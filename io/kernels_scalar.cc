@@ -47,6 +47,46 @@ size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   return passed;
 }
 
+size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd, const ListShape& shape) {
+  odd = false;
+  size_t lists = 0;
+  while (lists < n) {
+    // The length: plain, or the list is left to someone else.
+    const char* d = skip_space(p, end);
+    if (d == end) break;
+    bool negative = *d == '-';
+    if (*d == '-' || *d == '+') {
+      if (d + 1 == end) break;
+      ++d;
+    }
+    if (!is_digit(*d)) {
+      odd = true;
+      break;
+    }
+    const char* digits = d;
+    int64_t magnitude = 0;
+    for (; d != end && is_digit(*d); ++d) {
+      if (d - digits < 10) magnitude = magnitude * 10 + (*d - '0');
+    }
+    if (d == end) break;
+    if (d - digits > 10 || magnitude > (int64_t{1} << 31) - !negative) {
+      odd = true;
+      break;
+    }
+    int64_t length = negative ? -magnitude : magnitude;
+    if (length < shape.shortest || length > shape.longest) {
+      odd = true;
+      break;
+    }
+    auto values = static_cast<size_t>(length > 0 ? length : 0) * shape.per_item;
+    const char* q = d;
+    if (values > 0 && skip_ints(q, end, values, odd) < values) break;
+    p = q;
+    ++lists;
+  }
+  return lists;
+}
+
 size_t skip_words(const char*& p, const char* end, size_t n) {
   size_t passed = 0;
   const char* q = p;
@@ -180,6 +220,7 @@ const Kernels kernels_detail::scalar = {
     .skip_ints = skip_ints,
     .skip_words = skip_words,
     .skip_lines = skip_lines,
+    .skip_lists = skip_lists,
     .count_lines = count_lines,
     .find_byte = find_byte,
     .common_prefix = common_prefix,

@@ -24,8 +24,12 @@ namespace {
 
 // The position of bit k (from 0) among the set bits of m.
 inline unsigned nth_bit(uint64_t m, unsigned k) {
+#if defined(__BMI2__)
+  return static_cast<unsigned>(__builtin_ctzll(_pdep_u64(uint64_t{1} << k, m)));
+#else
   for (; k > 0; --k) m &= m - 1;
   return static_cast<unsigned>(__builtin_ctzll(m));
+#endif
 }
 
 // Counts items ending in the windows, each end a bit of what `ends` makes
@@ -54,30 +58,39 @@ size_t count_ends(const char*& p, const char* end, size_t n, unsigned after, End
   return passed;
 }
 
+// The integer ends of one window of the bytes up to `there` after `at`:
+// the byte after each run of digits, up to and including the first bad
+// byte (one that no integer takes, or a sign not directly followed by a
+// digit), which is returned in `bad`; a run cut off by a bad byte ends
+// there all the same. Only bytes known (before `there`) are looked at.
+template <class Window>
+uint64_t int_ends(const char* at, size_t there, uint64_t& digit_before, uint64_t& bad) {
+  Classes c;
+  Window::classify(at, c);
+  uint64_t known = below(static_cast<unsigned>(there < 64 ? there : 64));
+  uint64_t digit = c.digit & known;
+  uint64_t sign = (c.minus | c.plus) & known;
+  uint64_t next_known = known >> 1;
+  uint64_t next_digit = digit >> 1;
+  if (there > 64) {
+    next_known |= uint64_t{1} << 63;
+    if (io::digits::is_digit(static_cast<unsigned char>(at[64]))) next_digit |= uint64_t{1} << 63;
+  }
+  bad = (known & ~(c.space | digit | sign)) | (sign & next_known & ~next_digit);
+  uint64_t ends = ~digit & (digit << 1 | digit_before) & known;
+  digit_before = digit >> 63;
+  if (bad) ends &= below(static_cast<unsigned>(__builtin_ctzll(bad)) + 1);
+  return ends;
+}
+
 template <class Window>
 size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   odd = false;
   uint64_t digit_before = 0;  // 1 when the byte before the window is a digit
   size_t passed = count_ends(p, end, n, 0, [&](const char* at, size_t there, bool& stop) {
-    Classes c;
-    Window::classify(at, c);
-    uint64_t known = below(static_cast<unsigned>(there < 64 ? there : 64));
-    uint64_t digit = c.digit & known;
-    uint64_t sign = (c.minus | c.plus) & known;
-    // Whether the byte after each is a digit, where that byte is known.
-    uint64_t next_known = known >> 1;
-    uint64_t next_digit = digit >> 1;
-    if (there > 64) {
-      next_known |= uint64_t{1} << 63;
-      if (io::digits::is_digit(static_cast<unsigned char>(at[64]))) next_digit |= uint64_t{1} << 63;
-    }
-    uint64_t bad = (known & ~(c.space | digit | sign)) | (sign & next_known & ~next_digit);
-    // The byte after each run of digits; a run cut off by a bad byte ends
-    // there all the same.
-    uint64_t ends = ~digit & (digit << 1 | digit_before) & known;
-    digit_before = digit >> 63;
+    uint64_t bad = 0;
+    uint64_t ends = int_ends<Window>(at, there, digit_before, bad);
     if (bad) {
-      ends &= below(static_cast<unsigned>(__builtin_ctzll(bad)) + 1);
       odd = true;
       stop = true;
     }
@@ -86,6 +99,65 @@ size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   // Odd only where it kept the count short.
   if (passed == n) odd = false;
   return passed;
+}
+
+// The lists of the scalar set's skip_lists, a window at a time: each
+// window's integer ends are found at once, the values of a list are passed
+// by counting them, and only a list's length is read from its bytes.
+template <class Window>
+size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd,
+                  const io::ListShape& shape) {
+  odd = false;
+  size_t lists = 0;
+  const char* list_end = p;  // where the last whole list ends
+  uint64_t need = 0;         // integers of the current list not yet passed
+  bool in_list = false;      // its length has been taken
+  uint64_t digit_before = 0;
+  for (const char* at = p; lists < n && at < end; at += 64) {
+    uint64_t bad = 0;
+    uint64_t ends = int_ends<Window>(at, static_cast<size_t>(end - at), digit_before, bad);
+    while (ends && lists < n) {
+      if (!in_list) {
+        // The length is the integer that ends here: read from its bytes.
+        const char* d_end = at + __builtin_ctzll(ends);
+        const char* d = d_end;
+        while (d != list_end && io::digits::is_digit(static_cast<unsigned char>(d[-1]))) --d;
+        bool negative = d != list_end && d[-1] == '-';
+        int64_t magnitude = 0;
+        for (const char* q = d; q != d_end && q - d < 10; ++q)
+          magnitude = magnitude * 10 + (*q - '0');
+        int64_t length = negative ? -magnitude : magnitude;
+        if (d_end - d > 10 || magnitude > (int64_t{1} << 31) - !negative ||
+            length < shape.shortest || length > shape.longest) {
+          odd = true;
+          p = list_end;
+          return lists;
+        }
+        need = static_cast<uint64_t>(length > 0 ? length : 0) * shape.per_item;
+        in_list = true;
+        ends &= ends - 1;
+        if (need > 0) continue;
+        list_end = d_end;
+      } else {
+        auto k = static_cast<uint64_t>(__builtin_popcountll(ends));
+        if (k < need) {
+          need -= k;
+          break;
+        }
+        unsigned e = nth_bit(ends, static_cast<unsigned>(need - 1));
+        list_end = at + e;
+        ends &= e == 63 ? 0 : ~uint64_t{0} << (e + 1);
+      }
+      in_list = false;
+      ++lists;
+    }
+    if (bad) {
+      odd = lists < n;
+      break;
+    }
+  }
+  p = list_end;
+  return lists;
 }
 
 template <class Window>

@@ -184,6 +184,7 @@ const Kernels kernels_detail::sse2 = {
     .skip_ints = skip_ints<Window>,
     .skip_words = skip_words<Window>,
     .skip_lines = skip_lines<Window>,
+    .skip_lists = skip_lists<Window>,
     .count_lines = count_lines,
     .find_byte = find_byte,
     .common_prefix = common_prefix,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,11 @@ TEST(Kernels, IntegerScannersLeaveWhatIsNotPlain) {
   }
 }
 
+// The lists of the programs that read them (swapcount, aboveavg, prodsum),
+// and a shape whose lengths many integers pass.
+constexpr io::ListShape kShapes[] = {
+    {0, 1012, 1}, {1, 1012, 1}, {INT32_MIN, INT32_MAX, 3}, {0, 5, 2}};
+
 // Each kind of token at every offset from the start of the scan (the
 // first windows) and cut at every place by the end of the bytes (the edge
 // of a block): every set agrees with the scalar set.
@@ -281,6 +287,16 @@ TEST(Kernels, EveryTokenAtEveryOffset) {
             want_at = got_at = begin;
             EXPECT_EQ(set->skip_lines(got_at, end, n), scalar.skip_lines(want_at, end, n)) << n;
             EXPECT_EQ(got_at, want_at) << n;
+            for (const io::ListShape& shape : kShapes) {
+              want_at = got_at = begin;
+              want_odd = false;
+              got_odd = true;
+              EXPECT_EQ(set->skip_lists(got_at, end, n, got_odd, shape),
+                        scalar.skip_lists(want_at, end, n, want_odd, shape))
+                  << n << " " << shape.longest;
+              EXPECT_EQ(got_at, want_at) << n << " " << shape.longest;
+              EXPECT_EQ(got_odd, want_odd) << n << " " << shape.longest;
+            }
           }
           for (size_t max : {size_t{1}, size_t{5}, size_t{200}}) {
             uint32_t want_starts[200 + io::kWordSlack], want_ends[200 + io::kWordSlack];
@@ -393,6 +409,53 @@ TEST(Kernels, DecimalLines) {
   }
 }
 
+// What comes after the end of the bytes is never looked at, not even by a
+// window that ends there: the end falls on and around window edges, the
+// last byte is a sign, a digit or a blank, and the bytes after it differ.
+TEST(Kernels, NothingPastTheEndCounts) {
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  for (size_t size : {size_t{63}, size_t{64}, size_t{65}, size_t{127}, size_t{128}, size_t{129}}) {
+    for (const char* last : {"-", "+", "7", " ", "-7", "x"}) {
+      std::string text;
+      while (text.size() + 2 < size) text += "1 ";
+      text.resize(size - std::strlen(last), ' ');
+      text += last;
+      struct Result {
+        size_t ints, words, lines, lists, i32;
+        const char *ints_at, *words_at, *lines_at, *lists_at, *i32_at;
+        bool ints_odd, lists_odd;
+        bool operator==(const Result&) const = default;
+      };
+      auto results = [&](const io::Kernels& k, const char* padding) {
+        std::string padded = text + std::string(160, *padding);
+        const char* begin = padded.data();
+        const char* end = begin + text.size();
+        Result r{};
+        r.ints_at = r.words_at = r.lines_at = r.lists_at = r.i32_at = begin;
+        r.ints = k.skip_ints(r.ints_at, end, 1000, r.ints_odd);
+        r.words = k.skip_words(r.words_at, end, 1000);
+        r.lines = k.skip_lines(r.lines_at, end, 1000);
+        r.lists = k.skip_lists(r.lists_at, end, 1000, r.lists_odd, kShapes[0]);
+        int32_t values[200];
+        r.i32 = k.scan_i32(r.i32_at, end, values, 200);
+        // As offsets, to compare across buffers.
+        for (const char** at : {&r.ints_at, &r.words_at, &r.lines_at, &r.lists_at, &r.i32_at}) {
+          *at = reinterpret_cast<const char*>(*at - begin);
+        }
+        return r;
+      };
+      Result want = results(scalar, " ");
+      for (const io::Kernels* set : sets()) {
+        for (const char* padding : {"5", "x", "-", " ", "\n"}) {
+          EXPECT_TRUE(results(*set, padding) == want)
+              << set->name << ": " << size << " bytes ending in '" << last << "', then '" << padding
+              << "'";
+        }
+      }
+    }
+  }
+}
+
 // Where the splitting kernels stop, by the scalar set's rules: a table of
 // texts, with '|' where p ends and what the count and odd must be.
 TEST(Kernels, SplittingRules) {
@@ -417,6 +480,45 @@ TEST(Kernels, SplittingRules) {
       const char* p = padded.data();
       bool odd = !c.odd;
       EXPECT_EQ(set->skip_ints(p, padded.data() + text.size(), c.n, odd), c.passed)
+          << c.text << " " << set->name;
+      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
+      EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
+    }
+  }
+  struct Lists {
+    const char* text;  // '|' marks where p must end
+    io::ListShape shape;
+    size_t n;
+    size_t passed;
+    bool odd;
+  } lists[] = {
+      {"2 7 8 0 1 5| 9", {0, 1012, 1}, 3, 3, false},
+      {"2 7 8| 3 1 2", {0, 1012, 1}, 3, 1, false},
+      {"|0 ", {1, 1012, 1}, 1, 0, true},
+      {"1 5| 1013 1", {0, 1012, 1}, 3, 1, true},
+      {"1 5| -1 1", {0, 1012, 1}, 3, 1, true},
+      {"-1| 2 2 4 5 6 7 8", {INT32_MIN, INT32_MAX, 3}, 1, 1, false},
+      {"-1 1 1 2 3| 4", {INT32_MIN, INT32_MAX, 3}, 2, 2, false},
+      {"|00000000003 1 2 3", {0, 1012, 1}, 1, 0, true},
+      {"0000000003 1 2 3| ", {0, 1012, 1}, 1, 1, false},
+      {"|2147483648 1", {INT32_MIN, INT32_MAX, 1}, 1, 0, true},
+      {"-2147483648| 1", {INT32_MIN, INT32_MAX, 1}, 1, 1, false},
+      {"1 5| 2 6 x", {0, 1012, 1}, 3, 1, true},
+      {"1 5| 2 6 - 7", {0, 1012, 1}, 3, 1, true},
+      {"1 5 2 6 7| ", {0, 1012, 1}, 3, 2, false},
+      {"1 5| 2", {0, 1012, 1}, 3, 1, false},
+      {"1 5|-2 6-7-8", {0, 1012, 1}, 3, 1, true},
+      {"1 5-2| 6-7 8", {INT32_MIN, INT32_MAX, 1}, 3, 2, false},
+  };
+  for (const Lists& c : lists) {
+    std::string text = c.text;
+    size_t mark = text.find('|');
+    text.erase(mark, 1);
+    for (const io::Kernels* set : sets()) {
+      std::string padded = text + std::string(128, '9');
+      const char* p = padded.data();
+      bool odd = !c.odd;
+      EXPECT_EQ(set->skip_lists(p, padded.data() + text.size(), c.n, odd, c.shape), c.passed)
           << c.text << " " << set->name;
       EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
       EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
