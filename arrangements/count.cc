@@ -40,11 +40,6 @@ bool divides(double divisor, double product) {
   return d.twos <= p.twos && p.odd % d.odd == 0;
 }
 
-// Up to this length the steps below form only whole numbers that a double
-// holds exactly, so they end on the exact count, and that count, L! / (m1!
-// m2! ...), fits in 64 bits.
-constexpr size_t kExactLength = 20;
-
 constexpr std::array<uint64_t, kExactLength + 1> factorials() {
   std::array<uint64_t, kExactLength + 1> table{};
   table[0] = 1;

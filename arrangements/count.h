@@ -12,6 +12,11 @@ namespace arrangements {
 // The longest word.
 constexpr size_t kMaxWord = 31;
 
+// Up to this length the steps form only whole numbers that a double holds
+// exactly, so they end on the exact count, and that count, L! / (m1!
+// m2! ...), fits in 64 bits: such words are counted in integers.
+constexpr size_t kExactLength = 20;
+
 // The count of word[0 .. length), by the steps themselves, one word at a
 // time: the reference the other ways are tested against.
 double test(const char* word, size_t length);

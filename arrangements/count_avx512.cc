@@ -18,9 +18,6 @@ IO_TARGET_BEGIN(IO_TARGET_AVX512)
 namespace arrangements {
 namespace {
 
-// Words this long or shorter are counted exactly in integers (test());
-// the longer ones go to the lanes.
-constexpr size_t kShort = 20;
 constexpr size_t kLanes = 8;
 // Vectors stepped side by side: each step waits for a division, and four
 // independent ones keep the divider busy.
@@ -106,7 +103,8 @@ void detail::count_avx512(const std::string_view* words, size_t n, double* count
   double* into[kWords];
   size_t waiting = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (words[i].size() <= kShort) {
+    // Those counted exactly in integers (test()) stay out of the lanes.
+    if (words[i].size() <= kExactLength) {
       counts[i] = test(words[i].data(), words[i].size());
       continue;
     }
