@@ -76,7 +76,7 @@ namespace {
 
 class Aboveavg final : public parallel::Program {
  public:
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     io::Ints ints(in);
     for (uint64_t list = first; list - first < count; ++list) {
       int n = read_length(in, ints, list);
@@ -92,6 +92,9 @@ class Aboveavg final : public parallel::Program {
       out.write("%\n");
       out.end_answer();
     }
+    // The input stands right after the last list answered.
+    ints.settle();
+    return count;
   }
 
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {

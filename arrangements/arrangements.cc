@@ -146,7 +146,7 @@ class Arrangements final : public parallel::Program {
  public:
   // Words are counted a batch at a time, from where they stand in the
   // buffer; one that is not whole there is read alone.
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     constexpr size_t kBatch = 512;
     uint32_t starts[kBatch + io::kWordSlack], ends[kBatch + io::kWordSlack];
     std::string_view words[kBatch];
@@ -186,6 +186,7 @@ class Arrangements final : public parallel::Program {
       answer_words(n);
       done += n;
     }
+    return count;
   }
 
   uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {

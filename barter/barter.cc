@@ -9,6 +9,7 @@
 #include "barter/help.h"
 #include "barter/trade.h"
 #include "intstream/intstream.h"
+#include "io/digits.h"
 #include "io/kernels.h"
 #include "io/stdio.h"
 #include "parallel/pipeline.h"
@@ -33,13 +34,15 @@ int64_t trade_total(const io::Input& in, int64_t n, int64_t k, uint64_t pair) {
 
 class Barter final : public parallel::Program {
  public:
-  void answer(io::Input& input, io::Output& output, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& input, io::Output& output, uint64_t first,
+                  uint64_t count) const override {
     intstream::Reader in(input);
     intstream::Writer out(output);
     constexpr size_t kBatch = 128;  // pairs taken from the buffer at once
     uint64_t values[2 * kBatch];
     uint64_t totals[kBatch];
-    for (uint64_t number = first; number - first < count;) {
+    uint64_t number = first;
+    while (number - first < count) {
       const char* start = input.begin();
       size_t want = 2 * std::min<uint64_t>(kBatch, count - (number - first));
       size_t pairs = in.take(values, want, 2) / 2;
@@ -69,6 +72,7 @@ class Barter final : public parallel::Program {
       out.write(totals, pairs, true);
       number += pairs;
     }
+    return number - first;
   }
 
   // A pair is two numbers; numbers other than those "%d" takes (a sign

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 
 namespace cli {
 namespace {
+
+// The most threads --threads takes.
+constexpr unsigned kMaxThreads = 256;
 
 void help_text(const Help& help) {
   io::Output& out = io::out;
@@ -26,7 +30,10 @@ void help_text(const Help& help) {
       "\nOptions:\n"
       "      --line-buffered  write each answer at once, with its own write (and\n"
       "                         answer with one thread)\n"
-      "      --threads=N      answer with N threads, from 1 to 256; the answers\n"
+      "      --threads=N      answer with N threads, from 1 to ");
+  out.integer(kMaxThreads);
+  out.write(
+      "; the answers\n"
       "                         are the same for every N (default: the number\n"
       "                         of processors available)\n"
       "      --help           display this help and exit\n"
@@ -63,9 +70,6 @@ constexpr Option kOptions[] = {
     {"version"},
 };
 
-// The most threads --threads takes.
-constexpr unsigned kMaxThreads = 256;
-
 // Ends the program for bad usage: `what` went wrong, and where to find out
 // more.
 [[noreturn]] void usage_error(const char* program, const io::Message& what) {
@@ -90,15 +94,56 @@ void check_isa_setting() {
   }
 }
 
+// Whether `text` is a whole number from 1 to `most`, put in n.
+bool whole_number(std::string_view text, unsigned most, unsigned& n) {
+  n = 0;
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  n = static_cast<unsigned>(value);
+  return value >= 1 && value <= most;
+}
+
+// FILTERS_BLOCK_BYTES, if set, must be a number of bytes from 1 up.
+void check_block_setting() {
+  const char* setting = std::getenv("FILTERS_BLOCK_BYTES");
+  if (!setting) return;
+  std::string_view value = setting;
+  size_t n = 0;
+  bool number = !value.empty();
+  for (char c : value) {
+    number = number && c >= '0' && c <= '9';
+    if (number && n < (size_t{1} << 40)) n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  if (!number || n < 1) {
+    io::die(io::Message() << "FILTERS_BLOCK_BYTES: takes a number of bytes from 1 up, not "
+                          << io::quoted(value),
+            2);
+  }
+  parallel::set_block_bytes(n);
+}
+
+// FILTERS_THREADS, if set, is the number of threads when --threads is not
+// given: a whole number from 1 to kMaxThreads.
+void check_threads_setting() {
+  const char* setting = std::getenv("FILTERS_THREADS");
+  if (!setting) return;
+  unsigned n = 0;
+  if (!whole_number(setting, kMaxThreads, n)) {
+    io::die(io::Message() << "FILTERS_THREADS: takes a number from 1 to " << kMaxThreads << ", not "
+                          << io::quoted(setting),
+            2);
+  }
+  parallel::set_threads(n);
+}
+
 // The value of --threads: a whole number from 1 to kMaxThreads.
 unsigned thread_count(const char* program, std::string_view value) {
   unsigned n = 0;
-  bool number = !value.empty() && value.size() <= 3;
-  for (char c : value) {
-    number = number && c >= '0' && c <= '9';
-    n = n * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (!number || n < 1 || n > kMaxThreads) {
+  if (!whole_number(value, kMaxThreads, n)) {
     usage_error(program, io::Message() << "option '--threads' takes a number from 1 to "
                                        << kMaxThreads << ", not " << io::quoted(value));
   }
@@ -110,6 +155,8 @@ unsigned thread_count(const char* program, std::string_view value) {
 void start(int argc, char** argv, const Help& help) {
   io::set_program_name(help.name);
   check_isa_setting();
+  check_block_setting();
+  check_threads_setting();
   bool line_buffered = false;
   // The operands, moved to the front of argv in their order.
   int files = 0;

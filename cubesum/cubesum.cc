@@ -24,17 +24,19 @@ uint64_t cube_sum(uint64_t n) {
 
 class Cubesum final : public parallel::Program {
  public:
-  void answer(io::Input& input, io::Output& output, uint64_t, uint64_t count) const override {
+  uint64_t answer(io::Input& input, io::Output& output, uint64_t, uint64_t count) const override {
     intstream::Reader in(input);
     intstream::Writer out(output);
     uint64_t n[256];
-    for (uint64_t done = 0; done < count;) {
+    uint64_t done = 0;
+    while (done < count) {
       size_t got = in.read(n, static_cast<size_t>(std::min<uint64_t>(256, count - done)));
       if (got == 0) break;
       for (size_t i = 0; i < got; ++i) n[i] = cube_sum(n[i]);
       out.write(n, got, false);
       done += got;
     }
+    return done;
   }
 
   // Numbers other than those "%d" takes (a sign apart from its digits)

@@ -11,41 +11,111 @@ Input::Input(int fd, Output* before_read)
     : source_(fd),
       before_read_(before_read),
       storage_(new char[kSize + kSlack]()),
-      buf_(storage_.get()),
+      base_(storage_.get()),
+      buf_(base_),
       pos_(buf_),
       end_(buf_) {}
 
 Input::Input(const char* begin, const char* end, Position at, bool line_start)
     : source_(-1),
       in_memory_(true),
-      buf_(const_cast<char*>(begin)),
+      base_(const_cast<char*>(begin)),
+      buf_(base_),
       name_(at.name),
       lines_(at.line - 1),
       last_was_line_feed_(line_start),
       pos_(buf_),
       end_(const_cast<char*>(end)) {}
 
-size_t Input::take_buffered(char* to, Position& at, bool& line_start, size_t& file) {
-  // The line of the next byte, even at the end of the input.
-  at = {name_, lines_ + kernels().count_lines(buf_, pos_) + 1};
-  line_start = pos_ == buf_ ? last_was_line_feed_ : pos_[-1] == '\n';
-  file = buffered_file_;
-  size_t n = static_cast<size_t>(end_ - pos_);
-  std::memcpy(to, pos_, n);
-  pos_ = end_;
+ssize_t Input::read_more(size_t limit) {
+  if (failed_) return -1;
+  if (ended_) return 0;
+  // What is buffered moves to the front, its line feeds counted.
+  if (pos_ != base_) {
+    lines_ += kernels().count_lines(buf_, pos_);
+    if (pos_ != buf_) last_was_line_feed_ = pos_[-1] == '\n';
+    offset_ += static_cast<uint64_t>(pos_ - buf_);
+    std::memmove(base_, pos_, static_cast<size_t>(end_ - pos_));
+    end_ = base_ + (end_ - pos_);
+    buf_ = pos_ = base_;
+    ++blocks_;
+  }
+  size_t file = 0;
+  const char* name = nullptr;
+  Message why;
+  ssize_t n = source_.read_file(end_, limit - static_cast<size_t>(end_ - base_), file, name, why);
+  if (n < 0) {
+    failed_ = true;
+    failure_ = why;
+    return -1;
+  }
+  if (n > 0) {
+    if (file != buffered_file_ && end_ == buf_) started_file(file, name);
+    end_ += n;
+  }
   return n;
 }
 
-void Input::give_back(const char* bytes, size_t n, Position at, bool line_start, size_t file) {
-  std::memcpy(buf_, bytes, n);
-  pos_ = buf_;
-  end_ = buf_ + n;
-  name_ = at.name;
-  lines_ = at.line - 1;
-  last_was_line_feed_ = line_start;
+bool Input::next_file() {
+  if (!source_.next_file()) {
+    ended_ = true;
+    return false;
+  }
+  return true;
+}
+
+void Input::started_file(size_t file, const char* name) {
+  // Positions follow the bytes: an empty file never becomes the place
+  // where the input ended.
   buffered_file_ = file;
-  ended_ = false;
+  name_ = name;
+  lines_ = 0;
+  last_was_line_feed_ = true;
+}
+
+Input::Piece Input::hand_over(const char* to, char*& buffer) {
+  uint64_t before = kernels().count_lines(buf_, pos_);
+  bool line_start = pos_ == buf_ ? last_was_line_feed_ : pos_[-1] == '\n';
+  Piece piece{pos_, to, {name_, lines_ + before + 1}, line_start};
+  lines_ += before + kernels().count_lines(pos_, to);
+  if (to != buf_) last_was_line_feed_ = to[-1] == '\n';
+  offset_ += static_cast<uint64_t>(to - buf_);
+  // The input goes on in the new buffer, with the bytes after the piece.
+  size_t left = static_cast<size_t>(end_ - to);
+  std::memcpy(buffer, to, left);
+  std::swap(buffer, base_);
+  buf_ = pos_ = base_;
+  end_ = buf_ + left;
   ++blocks_;
+  return piece;
+}
+
+bool Input::seekable(Source::Seekable& s) {
+  if (failed_ || ended_ || in_memory_ || !source_.seekable(s)) return false;
+  // Bytes of an earlier file still buffered end where that file ended.
+  return s.file == buffered_file_ || pos_ == end_;
+}
+
+bool Input::join(char*& buffer, char* data, size_t n, size_t file, uint64_t from) {
+  auto left = static_cast<size_t>(end_ - pos_);
+  Source::Seekable s;
+  if (static_cast<size_t>(data - buffer) < left || !seekable(s) || s.file != file ||
+      s.offset != from) {
+    return false;
+  }
+  // The bytes taken from this buffer are counted, as refill() does.
+  lines_ += kernels().count_lines(buf_, pos_);
+  if (pos_ != buf_) last_was_line_feed_ = pos_[-1] == '\n';
+  offset_ += static_cast<uint64_t>(pos_ - buf_);
+  std::memcpy(data - left, pos_, left);
+  std::swap(buffer, base_);
+  buf_ = pos_ = data - left;
+  end_ = data + n;
+  ++blocks_;
+  // The first bytes of a file (nothing of the one before is left).
+  if (s.file != buffered_file_) started_file(s.file, source_.name());
+  source_.skip_to(s.offset + n);
+  return true;
 }
 
 bool Input::refill() {
@@ -59,8 +129,10 @@ bool Input::refill() {
   if (end_ != buf_) {
     lines_ += kernels().count_lines(buf_, end_);
     last_was_line_feed_ = end_[-1] == '\n';
+    offset_ += static_cast<uint64_t>(end_ - buf_);
   }
-  pos_ = end_ = buf_;
+  buf_ = pos_ = end_ = base_;
+  if (failed_) stop(failure_);
   if (before_read_) before_read_->flush();
   size_t file = 0;
   const char* name = nullptr;
@@ -73,14 +145,7 @@ bool Input::refill() {
   }
   end_ = buf_ + n;
   ++blocks_;
-  // Positions follow the bytes: an empty file never becomes the place
-  // where the input ended.
-  if (file != buffered_file_) {
-    buffered_file_ = file;
-    name_ = name;
-    lines_ = 0;
-    last_was_line_feed_ = true;
-  }
+  if (file != buffered_file_) started_file(file, name);
   return true;
 }
 

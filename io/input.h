@@ -11,6 +11,8 @@
 // the block is used up, and within the block only when asked.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,18 +60,47 @@ class Input {
     if (count > 0) name_ = names[0];
   }
 
-  // The source this input reads, for a reader that takes the input over
-  // (take_buffered()) and hands it back (give_back()).
-  Source& source() { return source_; }
-  // Takes the bytes buffered and not yet taken: copies them to `to`
-  // (which has room for kSize) and returns how many, with the position of
-  // the first of them, whether it starts a line, and the file they come
-  // from (counted from 1, as Source does; 0 before anything is read).
-  size_t take_buffered(char* to, Position& at, bool& line_start, size_t& file);
-  // Gives the input back: `bytes` (at most kSize of them) are the next
-  // ones, standing at `at` in file `file`, after which reading goes on
-  // from the source.
-  void give_back(const char* bytes, size_t n, Position at, bool line_start, size_t file);
+  // For a reader that hands pieces of the input to others (the pipeline):
+  //
+  // Reads once more after the bytes buffered, from the file they come from,
+  // until the buffer holds `limit` bytes (at most kSize): how many bytes
+  // came, 0 at the end of that file, -1 when it cannot be read (the next
+  // refill() reports it).
+  ssize_t read_more(size_t limit);
+  // Moves on to the next file, once every byte buffered has been taken:
+  // false at the end of the input.
+  bool next_file();
+  // Whether the next read would wait for bytes that are not there yet.
+  bool would_wait() const { return !failed_ && source_.would_wait(); }
+  // How many bytes of the input have been taken so far.
+  uint64_t taken() const { return offset_ + static_cast<uint64_t>(pos_ - buf_); }
+
+  // The bytes [begin(), to), handed over with where they stand.
+  struct Piece {
+    const char* begin;
+    const char* end;
+    Position at;
+    bool line_start;  // whether `begin` starts a line
+  };
+  // The file the bytes buffered come from, where other threads may read
+  // ahead of the input with pread (Source::Seekable): false where it is
+  // not a regular file, or the bytes buffered end another file.
+  bool seekable(Source::Seekable& s);
+  // The room a buffer needs before the bytes joined to the input (join()).
+  static constexpr size_t kFront = size_t{16} << 10;
+  // Adds n bytes of that file to the bytes buffered, read ahead into
+  // `buffer` at `data` from offset `from` of file `file` (as seekable()
+  // gave them), with room for the bytes buffered before them (at least
+  // kFront) and kSlack after: the input goes on in `buffer`, and gives its
+  // own buffer back in exchange. False, with nothing done, where they are
+  // not the bytes that come next or the bytes buffered do not fit.
+  bool join(char*& buffer, char* data, size_t n, size_t file, uint64_t from);
+
+  // Hands the bytes [begin(), to) over in the buffer they are in: the
+  // input takes `buffer` (kSize + kSlack bytes, which must outlive it) in
+  // exchange, with the bytes from `to` on moved to its front. Returns the
+  // piece, now in the buffer given back in `buffer`.
+  Piece hand_over(const char* to, char*& buffer);
 
   // The next byte as 0..255, or -1 at the end of the input.
   int get() {
@@ -110,17 +141,25 @@ class Input {
   // Flushes `before_read`, then dies with the message as it is.
   [[noreturn]] void stop(const Message& message) const;
 
+  // Positions start again at the first bytes of a file.
+  void started_file(size_t file, const char* name);
+
   Source source_;
   Output* before_read_ = nullptr;
+  // Why the source could not be read, for refill() to report.
+  Message failure_;
+  bool failed_ = false;
   bool in_memory_ = false;
   std::unique_ptr<char[]> storage_;
-  char* buf_;
+  char* base_;  // the buffer in use: kSize + kSlack bytes
+  char* buf_;   // where its bytes begin
   // The file the buffered bytes came from (its name and its number), and
   // its line feeds before buf_.
   const char* name_ = "-";
   size_t buffered_file_ = 0;
   uint64_t lines_ = 0;
   bool last_was_line_feed_ = true;
+  uint64_t offset_ = 0;  // the bytes of the input before buf_
   char* pos_;
   char* end_;
   bool ended_ = false;

@@ -24,6 +24,9 @@ class Output {
   explicit Output(int fd) : fd_(fd), storage_(new char[kSize]), buf_(storage_.get()) {}
   // An Output kept in memory.
   Output() : Output(-1) {}
+  // An Output kept in memory, in `buffer` (`size` bytes, at least kSize)
+  // until it needs more room.
+  Output(char* buffer, size_t size) : fd_(-1), buf_(buffer), size_(size) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 

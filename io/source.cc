@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,8 @@ bool Source::next_file() {
   reading_ = *names_++;
   --names_left_;
   ++file_;
+  kind_ = Kind::unknown;
+  seek_ = false;
   if (std::strcmp(reading_, "-") == 0) {
     fd_ = STDIN_FILENO;
   } else {
@@ -44,9 +47,11 @@ ssize_t Source::read_file(char* to, size_t n, size_t& file, const char*& name, M
   if (ended_) return 0;
   ssize_t got = -1;
   if (fd_ >= 0) {
+    if (seek_ && ::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) >= 0) seek_ = false;
     while ((got = ::read(fd_, to, n)) < 0 && errno == EINTR) {
     }
     if (got < 0) error_ = errno;
+    if (got > 0) offset_ += static_cast<uint64_t>(got);
   }
   if (got < 0) {
     // The file could not be opened or read.
@@ -69,8 +74,29 @@ ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Messag
   }
 }
 
+bool Source::seekable(Seekable& s) {
+  if (ended_ || fd_ < 0 || kind_ == Kind::other) return false;
+  if (kind_ == Kind::unknown) {
+    struct stat st;
+    off_t at = -1;
+    bool regular =
+        ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && (at = ::lseek(fd_, 0, SEEK_CUR)) >= 0;
+    kind_ = regular ? Kind::regular : Kind::other;
+    if (!regular) return false;
+    size_ = static_cast<uint64_t>(st.st_size);
+    offset_ = static_cast<uint64_t>(at);
+  }
+  s = {fd_, file_, offset_, size_};
+  return true;
+}
+
+void Source::skip_to(uint64_t offset) {
+  offset_ = offset;
+  seek_ = true;
+}
+
 bool Source::would_wait() const {
-  if (ended_ || fd_ < 0) return false;
+  if (ended_ || fd_ < 0 || kind_ == Kind::regular) return false;
   pollfd ready = {fd_, POLLIN, 0};
   int n;
   while ((n = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {

@@ -35,6 +35,22 @@ class Source {
   // Whether a read would wait for bytes that are not there yet: standard
   // input is a pipe or a terminal with nothing in it.
   bool would_wait() const;
+  // The name of the file being read.
+  const char* name() const { return reading_; }
+
+  // The file being read, where it is a regular file: its bytes can then
+  // be read by pread(2) from other threads too, from `offset` (where the
+  // next read() reads) up to `size` (its size when first looked at).
+  struct Seekable {
+    int fd;
+    size_t file;  // which file, as read() counts them
+    uint64_t offset;
+    uint64_t size;
+  };
+  bool seekable(Seekable& s);
+  // Moves the reading on to `offset` of the file being read: the bytes
+  // before it were read by pread.
+  void skip_to(uint64_t offset);
 
  private:
   int fd_;
@@ -44,6 +60,13 @@ class Source {
   size_t file_ = 1;  // which of the files it is
   int error_ = 0;    // why it could not be opened
   bool ended_ = false;
+  // What is known of the file being read: not looked at yet, a regular
+  // file (its size, where read() reads, whether the descriptor must first
+  // be moved there), or something else.
+  enum class Kind { unknown, regular, other } kind_ = Kind::unknown;
+  uint64_t size_ = 0;
+  uint64_t offset_ = 0;
+  bool seek_ = false;
 };
 
 }  // namespace io

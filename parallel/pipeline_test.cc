@@ -5,12 +5,25 @@
 // answers before it, whether it falls in the first block, on a block's
 // edge or far in.
 
+#include "parallel/pipeline.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "bench/gen.h"
 #include "gtest/gtest.h"
+#include "io/input.h"
+#include "io/kernels.h"
+#include "io/scan.h"
+#include "io/stdio.h"
 #include "testing/difference.h"
 #include "testing/run.h"
 
@@ -23,7 +36,7 @@ using testing_run::Outcome;
 using testing_run::Scratch;
 using testing_run::Session;
 
-constexpr size_t kBlock = 1 << 17;  // what one read takes at most
+constexpr size_t kBlock = io::Input::kSize;  // what one read takes at most
 
 struct Program {
   const char* name;
@@ -221,10 +234,147 @@ TEST(PipelineFaults, FoundAtTheCut) {
   };
   for (const Case& c : cases) {
     for (const char* threads : {"--threads=1", "--threads=2", "--threads=3"}) {
-      for (const char* block : {"FILTERS_BLOCK_BYTES=5", "FILTERS_BLOCK_BYTES="}) {
+      for (const char* block : {"FILTERS_BLOCK_BYTES=5", "FILTERS_BLOCK_BYTES"}) {
         Outcome got = testing_run::run(
             c.program, Command{.args = {threads}, .input = c.input, .env = {block}});
         EXPECT_EQ(got, (Outcome{"", c.err, 1})) << c.program << " " << threads << " " << block;
+      }
+    }
+  }
+}
+
+// Where no thread may be started (a process limit, a container's pids
+// limit), the program answers with the threads it has: one.
+TEST_P(Pipeline, AnswersWhenNoThreadCanStart) {
+  const Program& p = GetParam();
+  std::string text = input(p, instances(p, 5 * kBlock / 2));
+  Outcome want = plain(p, text);
+  for (const char* threads : {"--threads=3", "--"}) {
+    Outcome got =
+        testing_run::run(p.name, Command{.args = {threads}, .input = text, .one_process = true});
+    if (got.status == 125) GTEST_SKIP() << "cannot limit the program to one process here";
+    EXPECT_EQ(first_difference(got.out, want.out), "") << threads;
+    EXPECT_EQ(got.err, "") << threads;
+    EXPECT_EQ(got.status, 0) << threads;
+  }
+}
+
+// Valid instances the cutting leaves to one thread (a sign apart from its
+// digits, a length with more digits than the cut reads, a word longer than
+// a block), early and far into the input: the same answers, and the
+// cutting goes on after them.
+TEST(PipelineResumes, AfterTheUnusual) {
+  struct Case {
+    const char* program;
+    std::string unusual;
+  } cases[] = {
+      {"barter", "- 5 3\n"},
+      {"barter", "+\n7 2\n"},
+      {"cubesum", "- 5\n"},
+      {"swapcount", "00000000003 3 2 1\n"},
+      {"aboveavg", "00000000002 5 6\n"},
+      {"prodsum", "00000000001\n2 0 3\n"},
+      {"subseq", "ab " + std::string(kBlock + 1000, 'b') + "a\n"},
+  };
+  for (const Case& c : cases) {
+    const Program& p =
+        *std::find_if(std::begin(kPrograms), std::end(kPrograms),
+                      [&](const Program& q) { return q.name == std::string(c.program); });
+    std::vector<std::string> pieces = instances(p, 3 * kBlock);
+    pieces.insert(pieces.begin() + pieces.size() / 2, c.unusual);
+    pieces.insert(pieces.begin(), c.unusual);
+    std::string text = input(p, pieces);
+    Outcome want = plain(p, text);
+    ASSERT_EQ(want.status, 0) << c.program;
+    SCOPED_TRACE(std::string(c.program) + " with " + c.unusual.substr(0, 20));
+    expect_everywhere(p, text, want.out);
+  }
+}
+
+// Driven a line at a time, an instance the cutting leaves to one thread is
+// answered at once too, not when the next line comes.
+TEST(PipelineResumes, UnusualInstanceAnsweredAsItArrives) {
+  struct Case {
+    const char* program;
+    const char* count;
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"cubesum", "", "- 5\n", "100\n"},
+      {"barter", "", "- 5 3\n", "-5\n"},
+      {"swapcount", "", "00000000003 3 2 1\n", "Minimum exchange operations : 3\n"},
+      {"aboveavg", "2\n", "00000000002 5 6\n", "50.000%\n"},
+      {"prodsum", "2\n", "00000000001 2 0 3\n", "6\n"},
+  };
+  for (const Case& c : cases) {
+    Session session(c.program, {"--threads=2"});
+    session.send(c.count);
+    for (int i = 0; i < 2; ++i) {
+      session.send(c.line);
+      EXPECT_EQ(session.line(), c.answer) << c.program << ", line " << i + 1;
+    }
+    Outcome end = session.close();
+    EXPECT_EQ(end.status, 0) << c.program << ": " << end.err;
+  }
+}
+
+// A program of words whose answer to word `throws_at` throws, as a
+// growing answer buffer does when memory runs out.
+class Throwing final : public parallel::Program {
+ public:
+  explicit Throwing(uint64_t throws_at) : throws_at_(throws_at) {}
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+    char word[64];
+    for (uint64_t i = 0; i < count; ++i) {
+      size_t length = 0;
+      if (io::scan_word(in, word, sizeof word, length) != io::Scan::ok) return i;
+      if (first + i == throws_at_) throw std::bad_alloc();
+      out.write(std::string_view(word, length));
+      out.put('\n');
+    }
+    return count;
+  }
+  uint64_t split(const char*& p, const char* end, uint64_t n, bool&) const override {
+    return io::kernels().skip_words(p, end, n);
+  }
+  size_t answer_size() const override { return 64; }
+
+ private:
+  uint64_t throws_at_;
+};
+
+// An exception in any thread ends the program as it would with one
+// thread: every answer before it written, then one line, status 1.
+TEST(PipelineDeathTest, ExceptionInAnyThreadReportedInOrder) {
+  Scratch dir;
+  std::string words;
+  for (int i = 1; i <= 20000; ++i) words += "w" + std::to_string(i) + (i % 7 ? " " : "\n");
+  std::string in = dir.file("in", words);
+  for (uint64_t throws_at : {uint64_t{1}, uint64_t{5000}, uint64_t{19999}}) {
+    for (const char* block : {"64", "100000"}) {
+      std::string out = dir.path() + "/out";
+      auto run = [&](unsigned threads) {
+        setenv("FILTERS_BLOCK_BYTES", block, 1);
+        int fd = open(in.c_str(), O_RDONLY);
+        dup2(fd, 0);
+        fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 1);
+        io::set_program_name("throwing");
+        parallel::set_block_bytes(std::strtoul(block, nullptr, 10));
+        parallel::set_threads(threads);
+        parallel::run(Throwing(throws_at), 1, parallel::kUntilTheEnd);
+        std::exit(io::finish());
+      };
+      std::string want;
+      for (uint64_t i = 1; i < throws_at; ++i) want += "w" + std::to_string(i) + "\n";
+      for (unsigned threads : {1u, 2u, 3u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, word " + std::to_string(throws_at) +
+                     ", blocks of " + block);
+        EXPECT_EXIT(run(threads), testing::ExitedWithCode(1), "^throwing: out of memory\n$");
+        std::ifstream written(out);
+        std::string got((std::istreambuf_iterator<char>(written)),
+                        std::istreambuf_iterator<char>());
+        EXPECT_EQ(first_difference(got, want), "");
       }
     }
   }

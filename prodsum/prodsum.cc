@@ -66,7 +66,7 @@ double case_sum(io::Input& in, int32_t records, uint64_t number) {
 
 class Prodsum final : public parallel::Program {
  public:
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     for (uint64_t number = first; number - first < count; ++number) {
       int32_t records = io::expect_int(in, "case ", number, ": record count");
       // Every integer digit of the double, as "%.0lf" prints it.
@@ -74,19 +74,12 @@ class Prodsum final : public parallel::Program {
       out.put('\n');
       out.end_answer();
     }
+    return count;
   }
 
   // A case is a record count, then three integers a record.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
-    const io::Kernels& k = io::kernels();
-    uint64_t cases = 0;
-    for (const char* q = p; cases < n; p = q, ++cases) {
-      int32_t records;
-      if (!parallel::next_int(k, q, end, records, odd)) break;
-      size_t fields = records > 0 ? 3 * static_cast<size_t>(records) : 0;
-      if (fields > 0 && k.skip_ints(q, end, fields, odd) < fields) break;
-    }
-    return cases;
+    return parallel::split_lists(p, end, n, odd, INT32_MIN, INT32_MAX, 3);
   }
 
   // A sum of products, each below 2^62 in magnitude, of at most 2^31

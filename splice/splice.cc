@@ -73,7 +73,7 @@ std::string_view cut(const io::Input& in, uint64_t n, std::string_view b) {
 
 class Splice final : public parallel::Program {
  public:
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     char a[kMaxLineA];
     char b[kMaxLineB];
     // Pairs whole in the buffer are answered a batch at a time (one at a
@@ -103,6 +103,7 @@ class Splice final : public parallel::Program {
       out.end_answer();
       ++n;
     }
+    return count;
   }
 
   // A pair is two lines: the cut goes after the last even line feed, found

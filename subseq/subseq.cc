@@ -86,14 +86,15 @@ void answer_streamed(io::Input& in, io::Output& out, Pattern& pattern, uint64_t 
 
 class Subseq final : public parallel::Program {
  public:
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     const io::Kernels& k = io::kernels();
     // Pairs whole in the buffer are answered a batch at a time, where they
     // stand (one at a time when each answer is to go out at once).
     const uint64_t batch = out.line_buffered() ? 1 : 256;
     uint32_t starts[2 * 256 + io::kWordSlack], ends[2 * 256 + io::kWordSlack];
     Pattern pattern;
-    for (uint64_t pair = first; pair - first < count;) {
+    uint64_t pair = first;
+    while (pair - first < count) {
       const char* base = in.begin();
       const char* p = base;
       size_t words = 2 * std::min(batch, count - (pair - first));
@@ -118,6 +119,7 @@ class Subseq final : public parallel::Program {
       }
       ++pair;
     }
+    return pair - first;
   }
 
   // A pair is two words.

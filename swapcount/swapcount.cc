@@ -32,11 +32,12 @@ bool read_length(io::Input& in, io::Ints& ints, uint64_t sequence, int& n) {
 
 class Swapcount final : public parallel::Program {
  public:
-  void answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
+  uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     io::Ints ints(in);
     int elements[kMaxLength];
     int n = 0;
-    for (uint64_t sequence = first; sequence - first < count; ++sequence) {
+    uint64_t sequence = first;
+    for (; sequence - first < count; ++sequence) {
       if (!read_length(in, ints, sequence, n)) break;
       io::Scan result;
       size_t got;
@@ -51,6 +52,9 @@ class Swapcount final : public parallel::Program {
       out.put('\n');
       out.end_answer();
     }
+    // The input stands right after the last sequence answered.
+    ints.settle();
+    return sequence - first;
   }
 
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {

@@ -1,11 +1,13 @@
 #include "testing/run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -42,7 +44,7 @@ long long now_ms() {
 // for output: closed).
 pid_t spawn(std::string_view program, const std::vector<std::string>& args, const std::string& dir,
             int in, int out, int err, bool sigpipe_ignored = false,
-            const std::vector<std::string>& env = {}) {
+            const std::vector<std::string>& env = {}, bool one_process = false) {
   std::string path = program_path(program);
   std::vector<char*> argv = {path.data()};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -67,6 +69,15 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
       } else {
         setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
       }
+    }
+    if (one_process) {
+      constexpr uid_t kNobody = 65534;
+      if (geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(125);
+      }
+      rlimit one = {1, 1};
+      if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(125);
     }
     execv(path.c_str(), argv.data());
     _exit(127);
@@ -252,7 +263,8 @@ Outcome run(std::string_view program, const Command& command) {
   int out[2], err[2];
   make_pipe(out);
   make_pipe(err);
-  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, command.env);
+  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, command.env,
+                    command.one_process);
   close(out[1]);
   close(err[1]);
   if (feeder) close(in);

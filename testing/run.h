@@ -73,6 +73,10 @@ struct Command {
   // With Feed::file, if set: receives how many bytes of its standard input
   // the program read (the file offset it left).
   off_t* input_read = nullptr;
+  // The program may start no thread: it runs limited to one process of
+  // its user (RLIMIT_NPROC), as the user nobody when started as root (the
+  // limit does not hold for root). Status 125 where that cannot be done.
+  bool one_process = false;
 };
 Outcome run(std::string_view program, const Command& command);
 
