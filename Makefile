@@ -15,7 +15,7 @@ BUILD_DIR = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 # would announce every directory it enters and leaves.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build build-all test demo install uninstall package fuzz bench clean
+.PHONY: all build build-all test tsan demo install uninstall package fuzz bench clean
 
 all: build
 
@@ -36,6 +36,19 @@ build-all:
 test: build-all
 	@ctest --preset $(PRESET) --output-junit junit.xml; status=$$?; \
 	  scripts/skip-reasons $(BUILD_DIR)/junit.xml; exit $$status
+
+# The pipeline's tests and every program's under ThreadSanitizer, in
+# build-tsan/, with one, two and three threads (no more than the machine's
+# processors are started) and blocks of 64 bytes: many chunks, and
+# instances longer than a block.
+TSAN_TESTS = ^scalar\.(AllPrograms/Pipeline\.|Pipeline|Barter\.|Cubesum\.|Arrangements\.|Splice\.|Swapcount\.|Aboveavg\.|Subseq\.|Prodsum\.)
+tsan:
+	$(MAKE) build-all PRESET=tsan
+	@for threads in 1 2 3; do \
+	  echo "ThreadSanitizer, FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64"; \
+	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64 \
+	    ctest --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
+	done
 
 demo: build
 	@scripts/demo $(BUILD_DIR) examples
