@@ -1,42 +1,57 @@
-"""The chart of bench/run: for each input, the program's MB/s beside its
-plain version's and the floor's (cat), as clustered bars on a logarithmic
-scale (the floor is two orders of magnitude above the plain versions).
-Drawn with gnuplot into an SVG file."""
+"""The chart of bench/run: for each input, the program's MB/s (default
+threads) beside its plain version's, as bars with their values on a
+logarithmic scale (the programs are one to two orders of magnitude above
+the plain versions), and cat's MB/s on the same input as a line across the
+pair: the ceiling, what reading the input alone costs. Drawn with gnuplot
+into an SVG file; the title names the machine, the date, the threads and
+the commit."""
 
 import subprocess
 import sys
 
 SCRIPT = """\
-set terminal svg size 1100,560 dynamic font "sans,12" background "white"
+set terminal svg size 1100,600 dynamic font "sans,12" background "white"
+set termoption noenhanced
 set output "{svg}"
-set title "Throughput on the benchmark inputs (bench/run)"
+set title "{title}"
 set datafile separator "\\t"
-set style data histograms
-set style histogram clustered gap 1
 set style fill solid 0.9 border -1
-set boxwidth 0.9
 set logscale y
 set yrange [1:*]
+set xrange [-0.6:{last}.6]
 set ylabel "MB/s (logarithmic)"
 set grid ytics
 set xtics rotate by 30 right nomirror
-set key outside top center horizontal
+set key outside bottom center horizontal
 set format y "%.0f"
-plot "{data}" using 2:xtic(1) title "program" linecolor rgb "#1f77b4", \\
-     "" using 3 title "plain version" linecolor rgb "#ff7f0e", \\
-     "" using 4 title "floor (cat)" linecolor rgb "#999999"
+set errorbars small
+plot "{data}" using ($0-0.2):2:(0.38) with boxes title "program" linecolor rgb "#1f77b4", \\
+     "" using ($0+0.2):3:(0.38) with boxes title "plain version" linecolor rgb "#ff7f0e", \\
+     "" using 0:4:(0.45):xtic(1) with xerrorbars pointtype -1 linewidth 3 \\
+        linecolor rgb "#333333" title "cat (the ceiling)", \\
+     "" using ($0-0.2):2:(sprintf("%.0f", $2)) with labels offset 0,0.6 font ",9" notitle, \\
+     "" using ($0+0.2):3:(sprintf("%.0f", $3)) with labels offset 0,0.6 font ",9" notitle
 """
 
 
-def draw(bars, svg, work):
-    """bars: (label, program MB/s, plain MB/s, floor MB/s) for each input.
+def quoted(text):
+    """text inside a gnuplot string in double quotes."""
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def draw(bars, svg, work, cpu, date, threads, commit):
+    """bars: (label, program MB/s, plain MB/s, cat MB/s) for each input;
+    cpu, date, threads (the default number) and commit go into the title.
     Writes work.tsv and work.gp, then svg; says so in one line if gnuplot
     fails."""
     with open(work + ".tsv", "w") as f:
         for label, program, plain, floor in bars:
             f.write(f"{label}\t{program:.1f}\t{plain:.1f}\t{floor:.1f}\n")
+    title = (f"MB/s on the benchmark inputs (bench/run), {threads} threads by default\\n"
+             f"{quoted(cpu)}, {date}, commit {quoted(commit)}")
     with open(work + ".gp", "w") as f:
-        f.write(SCRIPT.format(svg=svg, data=work + ".tsv"))
+        f.write(SCRIPT.format(svg=quoted(svg), data=quoted(work + ".tsv"), title=title,
+                              last=len(bars) - 1))
     done = subprocess.run(["gnuplot", work + ".gp"], capture_output=True, text=True)
     if done.returncode != 0:
         message = (done.stderr.strip().splitlines() or ["no message"])[-1]
