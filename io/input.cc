@@ -96,6 +96,13 @@ bool Input::seekable(Source::Seekable& s) {
   return s.file == buffered_file_ || pos_ == end_;
 }
 
+bool Input::at_most_left(size_t n) {
+  Source::Seekable s;
+  if (in_memory_ || ended_) return true;
+  if (!source_.last_file() || !seekable(s)) return false;
+  return s.offset <= s.size && static_cast<uint64_t>(end_ - pos_) + (s.size - s.offset) <= n;
+}
+
 bool Input::join(char*& buffer, char* data, size_t n, size_t file, uint64_t from) {
   auto left = static_cast<size_t>(end_ - pos_);
   Source::Seekable s;

@@ -86,6 +86,9 @@ class Input {
   // ahead of the input with pread (Source::Seekable): false where it is
   // not a regular file, or the bytes buffered end another file.
   bool seekable(Source::Seekable& s);
+  // Whether at most `n` bytes are left of the input, buffered or not: what
+  // is buffered, and the rest of a regular file that is the last one.
+  bool at_most_left(size_t n);
   // The room a buffer needs before the bytes joined to the input (join()).
   static constexpr size_t kFront = size_t{16} << 10;
   // Adds n bytes of that file to the bytes buffered, read ahead into

@@ -37,6 +37,8 @@ class Source {
   bool would_wait() const;
   // The name of the file being read.
   const char* name() const { return reading_; }
+  // Whether the file being read is the last of the input.
+  bool last_file() const { return names_left_ == 0; }
 
   // The file being read, where it is a regular file: its bytes can then
   // be read by pread(2) from other threads too, from `offset` (where the

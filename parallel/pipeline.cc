@@ -557,6 +557,18 @@ void Pipeline::start_workers() {
 // in `hot` and `spare` (hot is null when the chunk took it).
 Pipeline::Cut Pipeline::cut(Chunk& c, char*& hot, char*& spare, const Claim* claim, bool& joined) {
   io::Input& in = io::in;
+  joined = false;
+  while (remaining_ > 0 && busy()) {
+    // Answered alone, in the input's own buffer, up to where the
+    // processors are looked at again: as many instances as the input so
+    // far holds in that many bytes.
+    uint64_t taken = in.taken();
+    uint64_t left = checked_at_ + kStretch - taken;
+    uint64_t stretch = taken < (uint64_t{1} << 16) ? 4096 : (next_ - first_) * left / taken;
+    if (!drain()) return Cut::stopped;
+    if (!answer_alone(std::max<uint64_t>(1, std::min(stretch, remaining_)))) return Cut::done;
+  }
+  if (remaining_ == 0) return Cut::done;
   joined = claim && in.join(hot, hot + io::Input::kFront, claim->n, claim->file, claim->from);
   if (!joined) in.hand_over(in.begin(), hot);
   // Read on by fill() from the second round on, and not at all on the
@@ -564,16 +576,6 @@ Pipeline::Cut Pipeline::cut(Chunk& c, char*& hot, char*& spare, const Claim* cla
   bool fresh = joined;
   for (;;) {
     if (remaining_ == 0) return Cut::done;
-    if (busy()) {
-      // Answered alone up to where the processors are looked at again:
-      // as many instances as the input so far holds in that many bytes.
-      uint64_t taken = in.taken();
-      uint64_t left = checked_at_ + kStretch - taken;
-      uint64_t stretch = taken < (uint64_t{1} << 16) ? 4096 : (next_ - first_) * left / taken;
-      if (!drain()) return Cut::stopped;
-      if (!answer_alone(std::max<uint64_t>(1, std::min(stretch, remaining_)))) return Cut::done;
-      continue;
-    }
     // What was joined is cut first, as it is.
     if (!fresh && !fill()) return Cut::stopped;
     fresh = false;
@@ -713,12 +715,13 @@ void set_block_bytes(size_t n) {
 
 void run(const Program& program, uint64_t first, uint64_t count) {
   try {
-    // Threads beyond the processors available would only take turns.
-    unsigned n = std::min(threads(), available());
-    if (io::out.line_buffered() || n == 1) {
+    // Threads beyond the processors available would only take turns, and
+    // an input of one block is one chunk: no threads are started for it.
+    if (io::out.line_buffered() || threads() == 1 || io::in.at_most_left(block_setting) ||
+        available() == 1) {
       program.answer(io::in, io::out, first, count);
     } else {
-      Pipeline(program, first, count, n, chosen == 0).run();
+      Pipeline(program, first, count, std::min(threads(), available()), chosen == 0).run();
     }
   } catch (const std::bad_alloc&) {
     // As for any other failure: the answers before it, then one line.
