@@ -9,9 +9,9 @@
 
 #include "aboveavg/help.h"
 #include "io/ints.h"
-#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 

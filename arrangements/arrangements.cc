@@ -14,9 +14,9 @@
 #include "arrangements/count.h"
 #include "arrangements/help.h"
 #include "io/decimal.h"
-#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 
 namespace {

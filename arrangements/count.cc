@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "arrangements/repeats.h"
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 namespace arrangements {
 namespace {

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "io/isa.h"
-#include "io/simd.h"
+#include "kernels/isa.h"
+#include "kernels/simd.h"
 
 IO_TARGET_BEGIN(IO_TARGET_AVX512)
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "barter/trade.h"
 #include "intstream/intstream.h"
 #include "io/digits.h"
-#include "io/kernels.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 

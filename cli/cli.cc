@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/options.h"
-#include "io/isa.h"
 #include "io/stdio.h"
+#include "kernels/isa.h"
 #include "parallel/pipeline.h"
 
 namespace cli {

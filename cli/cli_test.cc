@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "io/isa.h"
+#include "kernels/isa.h"
 #include "testing/run.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "cubesum/help.h"
 #include "intstream/intstream.h"
-#include "io/kernels.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "intstream/intstream.h"
 
-#include "io/kernels.h"
 #include "io/scan.h"
+#include "kernels/kernels.h"
 
 namespace intstream {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "io/kernels.h"
 #include "io/output.h"
+#include "kernels/kernels.h"
 
 namespace io {
 

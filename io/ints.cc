@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "io/kernels.h"
+#include "kernels/kernels.h"
 
 namespace io {
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "io/kernels.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/processors.h"
 
 namespace parallel {

@@ -21,9 +21,9 @@
 #include "bench/gen.h"
 #include "gtest/gtest.h"
 #include "io/input.h"
-#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "testing/difference.h"
 #include "testing/run.h"
 

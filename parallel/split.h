@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "io/kernels.h"
+#include "kernels/kernels.h"
 
 namespace parallel {
 

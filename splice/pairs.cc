@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "io/isa.h"
-#include "io/kernels.h"
+#include "kernels/isa.h"
+#include "kernels/kernels.h"
 
 namespace splice {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "io/isa.h"
-#include "io/simd.h"
+#include "kernels/isa.h"
+#include "kernels/simd.h"
 
 IO_TARGET_BEGIN(IO_TARGET_AVX512)
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 #include "splice/help.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/isa.h"
-#include "io/kernels.h"
+#include "kernels/isa.h"
+#include "kernels/kernels.h"
 
 namespace subseq {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 namespace {
 

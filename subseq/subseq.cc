@@ -12,9 +12,9 @@
 #include <memory>
 #include <string_view>
 
-#include "io/kernels.h"
 #include "io/scan.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 #include "subseq/help.h"

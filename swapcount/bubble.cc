@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 // Each adjacent exchange puts exactly one out-of-order pair (positions
 // i < j with a[i] > a[j]) in order and leaves every other pair as it was,

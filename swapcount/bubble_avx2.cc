@@ -1,7 +1,7 @@
 // The AVX2 way of counting (bubble.h): eight blocks sorted at once as the
 // columns of eight vectors, and runs merged eight elements at a time.
 
-#include "io/isa.h"
+#include "kernels/isa.h"
 #include "swapcount/bubble.h"
 
 #if defined(__x86_64__)

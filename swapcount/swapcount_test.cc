@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "io/isa.h"
+#include "kernels/isa.h"
 #include "swapcount/bubble.h"
 #include "testing/run.h"
 

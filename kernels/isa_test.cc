@@ -1,4 +1,4 @@
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 namespace io {
 

@@ -5,7 +5,7 @@
 
 #include "io/decimal.h"
 #include "io/digits.h"
-#include "io/kernels.h"
+#include "kernels/kernels.h"
 
 namespace io {
 namespace {

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "io/digits.h"
-#include "io/kernels_window.h"
+#include "kernels/kernels_window.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <cstdint>
 
 #include "io/digits.h"
-#include "io/isa.h"
-#include "io/kernels.h"
-#include "io/simd.h"
+#include "kernels/isa.h"
+#include "kernels/kernels.h"
+#include "kernels/simd.h"
 
 // Everything defined from here on may use the instructions of
 // IO_TARGET_AVX512; it is only called once start-up has found them all.
 IO_TARGET_BEGIN(IO_TARGET_AVX512)
 
-#include "io/kernels_split.h"
-#include "io/kernels_window.h"
+#include "kernels/kernels_split.h"
+#include "kernels/kernels_window.h"
 
 namespace io {
 namespace {

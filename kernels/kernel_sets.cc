@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "io/isa.h"
+#include "kernels/isa.h"
 
 int main() {
   const char* separator = "";

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "io/digits.h"
-#include "io/isa.h"
-#include "io/kernels.h"
+#include "kernels/isa.h"
+#include "kernels/kernels.h"
 
 // Everything defined from here on may use the instructions of
 // IO_TARGET_AVX2; it is only called once start-up has found them all.
 IO_TARGET_BEGIN(IO_TARGET_AVX2)
 
-#include "io/kernels_split.h"
-#include "io/kernels_window.h"
+#include "kernels/kernels_split.h"
+#include "kernels/kernels_window.h"
 
 namespace io {
 namespace {

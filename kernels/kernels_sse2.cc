@@ -6,9 +6,9 @@
 #include <emmintrin.h>
 
 #include "io/digits.h"
-#include "io/kernels.h"
-#include "io/kernels_split.h"
-#include "io/kernels_window.h"
+#include "kernels/kernels.h"
+#include "kernels/kernels_split.h"
+#include "kernels/kernels_window.h"
 
 namespace io {
 namespace {

@@ -1,4 +1,4 @@
-#include "io/kernels.h"
+#include "kernels/kernels.h"
 
 #include <algorithm>
 #include <charconv>
