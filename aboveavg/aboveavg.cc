@@ -110,5 +110,6 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   parallel::run(Aboveavg(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
+  io::in.open_the_rest();
   return io::finish();
 }

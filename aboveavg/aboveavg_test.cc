@@ -75,7 +75,7 @@ TEST(Aboveavg, CountsAndLayout) {
       {"+2 3 70\t90\r\n80 03 -70 -090 -81", "33.333%\n33.333%\n"},
       {"1 1 5 whatever follows the last list", "0.000%\n"},
       {"0 x", ""},
-      {"-3 x", ""},
+      {"-3 x", "", "aboveavg: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
@@ -89,7 +89,7 @@ TEST(Aboveavg, BadInputStopsAfterEarlierAnswers) {
   };
   const Refusal cases[] = {
       {"x", {"", "aboveavg: -:1: count: not an integer: 'x'\n", 1}},
-      {"- 1 1 5", {"", "aboveavg: -:1: count: not an integer: ' '\n", 1}},
+      {"- 1 1 5", {"", "aboveavg: -:1: count: not an integer: '-' followed by a blank\n", 1}},
       {"2147483648", {"", "aboveavg: -:1: count: integer outside the 32-bit range\n", 1}},
       {"2 3 70 90 80",
        {"33.333%\n", "aboveavg: -:1: list 2: length: unexpected end of input\n", 1}},

@@ -40,7 +40,8 @@ TEST(Arrangements, Answers) {
       {"1 ab \0 x"sv, "Data set 1: 2\n"},
       {"0 ab", ""},
       {"0 \0"sv, ""},
-      {"-2147483648 ab", ""},
+      {"-2147483648 ab", "",
+       "arrangements: -:1: count -2147483648 is negative: nothing is answered\n"},
       {"", ""},
       {" \t\r\n\v\f", ""},
   };
@@ -177,7 +178,7 @@ TEST(Arrangements, BadInputStopsAfterEarlierAnswers) {
   const std::string too_long(32, 'z');
   const Outcome cases[] = {
       {"", "arrangements: -:1: count: not an integer: 'x'\n", 1},
-      {"", "arrangements: -:1: count: not an integer: ' '\n", 1},
+      {"", "arrangements: -:1: count: not an integer: '-' followed by a blank\n", 1},
       {"", "arrangements: -:1: count: integer outside the 32-bit range\n", 1},
       {"Data set 1: 2\nData set 2: 6\n", "arrangements: -:1: word 3: unexpected end of input\n", 1},
       {"Data set 1: 2\n", "arrangements: -:2: word 2: unexpected end of input\n", 1},

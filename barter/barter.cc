@@ -50,7 +50,21 @@ class Barter final : public parallel::Program {
         // A pair at the end of the block, or an unusual one: read it alone.
         int64_t n = 0;
         int64_t k = 0;
-        if (!in.read(n) || !in.read(k)) break;
+        if (!in.read(n)) {
+          in.note_stop("");
+          break;
+        }
+        if (!in.read(k)) {
+          // The lone first number of a pair is not answered: say so.
+          io::Message where;
+          where << "pair " << number << ": ";
+          if (in.stopped_early()) {
+            in.note_stop(where.text());
+          } else {
+            input.note(where << "the input ends after its first number, which is not answered");
+          }
+          break;
+        }
         out.write(trade_total(input, n, k, number++));
         continue;
       }

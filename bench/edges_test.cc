@@ -714,8 +714,9 @@ TEST(EdgeFaults, Swapcount) {
   };
   const Fault faults[] = {
       {"x", "not an integer: 'x'"},
-      {"-x", "not an integer: 'x'"},
-      {"+ 1", "not an integer: ' '"},
+      {"-x", "not an integer: '-' followed by 'x'"},
+      {"+ 1", "not an integer: '+' followed by a blank"},
+      {"-\n1", "not an integer: '-' followed by a line end"},
       {"2147483648", "integer outside the 32-bit range"},
       {"-2147483649", "integer outside the 32-bit range"},
       {"000000000002147483648", "integer outside the 32-bit range"},

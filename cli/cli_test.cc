@@ -134,6 +134,14 @@ const Case kCases[] = {
      false},
     {"directory_after_answers", "in.1 dir in.2", "in", "{out.1}", "{P}: dir: Is a directory\n", 1,
      false},
+    // After the last instance (of a counted batch too), every FILE is
+    // still opened in its turn, and one that cannot be is reported.
+    {"missing_file_after_the_last_instance", "in missing", "in", "{out}",
+     "{P}: missing: No such file or directory\n", 1, false},
+    {"directory_after_the_last_instance", "in - dir", "empty", "{out}",
+     "{P}: dir: Is a directory\n", 1, true},
+    {"missing_file_named_in_utf8", "in.1 caf\xc3\xa9.txt in.2", "in", "{out.1}",
+     "{P}: caf\xc3\xa9.txt: No such file or directory\n", 1, false},
     // A name that is not all printable is shown in the shell's $'...'
     // form: the message stays on one line.
     {"missing_file_named_over_two_lines", "in.1 odd\nname in.2", "in", "{out.1}",

@@ -31,7 +31,10 @@ class Cubesum final : public parallel::Program {
     uint64_t done = 0;
     while (done < count) {
       size_t got = in.read(n, static_cast<size_t>(std::min<uint64_t>(256, count - done)));
-      if (got == 0) break;
+      if (got == 0) {
+        in.note_stop("");
+        break;
+      }
       for (size_t i = 0; i < got; ++i) n[i] = cube_sum(n[i]);
       out.write(n, got, false);
       done += got;

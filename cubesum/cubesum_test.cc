@@ -21,8 +21,9 @@ TEST(Cubesum, Answers) {
       {"-1 -2 - 3", "0\n1\n9\n"},       // -k reads as 2^64 - k
       {"+7 007", "784\n784\n"},
       {"4294967296", "4611686018427387904\n"},
-      {"3 x 4", "36\n"},
-      {"0x10", "0\n"},
+      // Stops at the first byte where a number cannot begin, and says so.
+      {"3 x 4", "36\n", "cubesum: -:1: stopped at 'x': not a number; the rest is not read\n"},
+      {"0x10", "0\n", "cubesum: -:1: stopped at 'x': not a number; the rest is not read\n"},
   };
   expect_answers("cubesum", cases);
 }

@@ -19,8 +19,9 @@
 // set).
 //
 // The two runs must agree on exit status, standard output and standard
-// error, and must end well: status 0 with nothing on standard error, or
-// status 1 with one line "<program>: ...". When run A exits 0 and the
+// error, and must end well: status 0 with nothing on standard error or one
+// line "<program>: ..." (a note of where the input stopped), or status 1
+// with one line "<program>: ...". When run A exits 0 and the
 // input is comparable (the rule below), PLAIN runs on it as well, without
 // arguments, and must exit 0 with the same standard output, byte for byte.
 //
@@ -184,12 +185,12 @@ std::string describe(const Outcome& o) {
   std::abort();
 }
 
-// Status 0 with nothing on standard error, or status 1 with one line
-// "<program>: ...".
+// Status 0 with nothing on standard error or one line "<program>: ...",
+// or status 1 with one line "<program>: ...".
 bool ends_well(const Outcome& o, const std::string& program) {
   if (!o.exited) return false;
-  if (o.status == 0) return o.err.empty();
-  if (o.status != 1) return false;
+  if (o.status == 0 && o.err.empty()) return true;
+  if (o.status != 0 && o.status != 1) return false;
   std::string prefix = program + ": ";
   return o.err.size() > prefix.size() && o.err.compare(0, prefix.size(), prefix) == 0 &&
          o.err.find('\n') == o.err.size() - 1;

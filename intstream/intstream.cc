@@ -51,16 +51,35 @@ void Writer::write(const uint64_t* values, size_t n, bool as_signed) {
   }
 }
 
+void Reader::note_stop(std::string_view where) const {
+  if (stop_ == Stop::end) return;
+  io::Message message;
+  message << where << "stopped at ";
+  if (stop_ == Stop::sign_then_byte || stop_ == Stop::sign_then_end) {
+    message << '\'' << stop_sign_ << "' followed by ";
+  }
+  io::describe_byte(message, stop_byte_);
+  message << ": not a number";
+  if (stop_byte_ >= 0) message << "; the rest is not read";
+  in_.note(message);
+}
+
 bool Reader::read_bits(uint64_t& bits) {
   if (failed_) return false;
   int c = io::skip_space(in_);
   bool negative = c == '-';
-  if (c == '-' || c == '+') {
+  bool sign = c == '-' || c == '+';
+  if (sign) {
+    stop_sign_ = static_cast<char>(c);
     in_.get();
     c = io::skip_space(in_);
   }
   if (c < '0' || c > '9') {
+    // The byte stays in the input, where a note about it is placed.
     failed_ = true;
+    stop_byte_ = c;
+    stop_ = sign ? (c < 0 ? Stop::sign_then_end : Stop::sign_then_byte)
+                 : (c < 0 ? Stop::end : Stop::byte);
     return false;
   }
   // Unsigned arithmetic: wraps modulo 2^64 by definition.

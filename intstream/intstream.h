@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "io/input.h"
 #include "io/output.h"
@@ -38,11 +39,25 @@ class Reader {
   // after the group at fault.
   size_t take(uint64_t* values, size_t max, size_t group);
 
+  // After a failed read: where it stopped before the end of the input (a
+  // byte where a number cannot begin, perhaps after a sign, or a sign at
+  // the end), a note that says so where the input stands, `where` first:
+  // "<where>stopped at 'x': not a number; the rest is not read". Nothing
+  // at the end of the input.
+  void note_stop(std::string_view where) const;
+  // Whether the failed read stopped before the end of the input.
+  bool stopped_early() const { return stop_ != Stop::end; }
+
  private:
   bool read_bits(uint64_t& bits);
 
   io::Input& in_;
   bool failed_ = false;
+  // Why the read failed: the input ended, or a byte stopped it, or a sign
+  // with nothing after it; the byte and the sign.
+  enum class Stop { end, byte, sign_then_byte, sign_then_end } stop_ = Stop::end;
+  int stop_byte_ = -1;
+  char stop_sign_ = 0;
 };
 
 // Writes one value in decimal and a line feed per answer. Answers collect

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,52 +25,82 @@ Message& Message::operator<<(std::string_view text) {
   return *this;
 }
 
+namespace {
+
+// The length of the printable UTF-8 character at the start of `text`, or 0
+// where there is none there: a control character (C0, DEL, C1, and the
+// line and paragraph separators, which would break the line), an invalid
+// or overlong sequence, a surrogate, or one past U+10FFFF.
+size_t printable_character(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char first = byte(0);
+  if (first < 0x80) return first >= 0x20 && first != 0x7f ? 1 : 0;
+  size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+  if (length == 0 || length > text.size() || first > 0xf4) return 0;
+  uint32_t code = first & (0x7f >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3f);
+  }
+  constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool valid = code >= kLeast[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+  bool control = code < 0xa0 || code == 0x2028 || code == 0x2029;
+  return valid && !control ? length : 0;
+}
+
+}  // namespace
+
 Message& Message::operator<<(Shown user_string) {
   std::string_view text = user_string.text;
-  bool printable = std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+  bool printable = true;
+  for (size_t i = 0, n; i < text.size() && printable; i += n) {
+    n = printable_character(text.substr(i));
+    printable = n > 0;
+  }
   if (printable) {
     if (!user_string.quoted) return *this << text;
     return *this << '\'' << text << '\'';
   }
+  // Printable characters as they are, the rest escaped.
   *this << "$'";
-  for (char c : text) {
-    switch (c) {
-      case '\n':
-        *this << "\\n";
-        break;
-      case '\t':
-        *this << "\\t";
-        break;
-      case '\r':
-        *this << "\\r";
-        break;
-      case '\\':
-      case '\'':
-        *this << '\\' << c;
-        break;
-      default:
-        if (c >= 32 && c < 127) {
-          *this << c;
-        } else {
-          const char* hex = "0123456789abcdef";
-          auto byte = static_cast<unsigned char>(c);
-          *this << "\\x" << hex[byte >> 4] << hex[byte & 15];
-        }
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    size_t n = printable_character(text.substr(i));
+    if (c == '\\' || c == '\'') {
+      *this << '\\' << c;
+    } else if (n > 0) {
+      *this << text.substr(i, n);
+      i += n;
+      continue;
+    } else if (c == '\n') {
+      *this << "\\n";
+    } else if (c == '\t') {
+      *this << "\\t";
+    } else if (c == '\r') {
+      *this << "\\r";
+    } else {
+      const char* hex = "0123456789abcdef";
+      auto b = static_cast<unsigned char>(c);
+      *this << "\\x" << hex[b >> 4] << hex[b & 15];
     }
+    ++i;
   }
   return *this << '\'';
 }
 
-void die(const Message& message, int status) {
+void warn(const Message& message) {
   std::string_view text = message.text();
   iovec parts[] = {{const_cast<char*>(program_name), std::strlen(program_name)},
                    {const_cast<char*>(": "), 2},
                    {const_cast<char*>(text.data()), text.size()},
                    {const_cast<char*>("\n"), 1}};
-  // One write keeps the line whole; if it fails there is nowhere left to
-  // report that.
+  // One write keeps the line whole; a failure has nowhere to be reported.
   while (::writev(STDERR_FILENO, parts, 4) < 0 && errno == EINTR) {
   }
+}
+
+void die(const Message& message, int status) {
+  warn(message);
   std::_Exit(status);
 }
 

@@ -15,9 +15,11 @@ namespace io {
 void set_program_name(const char* name);
 
 // A string from the user (a file name, an option, a setting) as a message
-// shows it, keeping the message on one line: as it is where every byte is
-// printable ASCII, space included; otherwise the whole string in the
-// shell's $'...' form, with \n, \t, \r, \\, \' and \xHH escapes.
+// shows it, keeping the message on one line: as it is where it is valid
+// UTF-8 of printable characters, space included; otherwise the whole
+// string in the shell's $'...' form, with its printable characters as
+// they are and \n, \t, \r, \\, \' and \xHH escapes for the rest
+// (control characters, and bytes of no valid UTF-8 character).
 struct Shown {
   std::string_view text;
   // The message puts the string in single quotes ("option '-x'"): so it
@@ -55,5 +57,9 @@ class Message {
 // touching standard output: for failures of standard output itself, and
 // for bad usage (status 2) before anything is read or written.
 [[noreturn]] void die(const Message& message, int status = 1);
+
+// Writes "<program>: <message>" and goes on: a note about the input that
+// does not change the exit status.
+void warn(const Message& message);
 
 }  // namespace io

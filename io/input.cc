@@ -172,6 +172,20 @@ void Input::fail(const Message& message) const {
   stop(placed);
 }
 
+void Input::open_the_rest() {
+  Message why;
+  if (!in_memory_ && !source_.open_the_rest(why)) stop(why);
+}
+
+void Input::note(const Message& message) const {
+  Position at = position();
+  Message placed;
+  placed << shown(at.name) << ':' << at.line << ": " << message.text();
+  if (in_memory_) throw Fault{placed, true};
+  if (before_read_) before_read_->flush();
+  warn(placed);
+}
+
 void Input::stop(const Message& message) const {
   if (before_read_) before_read_->flush();
   die(message);

@@ -51,6 +51,11 @@ class Input {
   // who reads the larger input to report.
   Input(const char* begin, const char* end, Position at, bool line_start);
 
+  // After the last instance of a counted batch: every FILE operand not
+  // read is opened all the same, without reading it, and one that cannot
+  // be opened (or is a directory) ends the program as reading it would.
+  void open_the_rest();
+
   // Reads these files instead, in order, "-" being standard input; none
   // means standard input. The names must outlive the Input. A file that
   // cannot be opened or read ends the program with "<program>: <name>:
@@ -139,6 +144,10 @@ class Input {
   // flushes `before_read`, then "<program>: <file>:<line>: <message>",
   // exit status 1. An input of bytes in memory throws the Fault instead.
   [[noreturn]] void fail(const Message& message) const;
+  // Says something about the input where it stands, in the same form,
+  // once the output before it is flushed; the program goes on (status 0).
+  // An input of bytes in memory throws it as a Fault, marked a note.
+  void note(const Message& message) const;
 
  private:
   // Flushes `before_read`, then dies with the message as it is.
@@ -172,6 +181,9 @@ class Input {
 // A fault found in an input of bytes in memory, with its place.
 struct Fault {
   Message message;  // "<file>:<line>: <message>"
+  // A note (Input::note()) rather than a fault: it stops the program, but
+  // does not change its exit status.
+  bool note = false;
 };
 
 // A fault in `in`: in.fail() with the message made of the parts.

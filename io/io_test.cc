@@ -177,7 +177,22 @@ TEST(Message, ShowsUserStringsOnOneLine) {
       {" it's ~a\\b\"", " it's ~a\\b\"", "' it's ~a\\b\"'"},
       {"odd\nname", "$'odd\\nname'", "$'odd\\nname'"},
       {"\t\r it's a\\b", "$'\\t\\r it\\'s a\\\\b'", "$'\\t\\r it\\'s a\\\\b'"},
-      {"caf\xc3\xa9", "$'caf\\xc3\\xa9'", "$'caf\\xc3\\xa9'"},
+      {"caf\xc3\xa9", "caf\xc3\xa9", "'caf\xc3\xa9'"},
+      {"\xc3\xa9.txt", "\xc3\xa9.txt", "'\xc3\xa9.txt'"},
+      {"\xf0\x9f\x98\x80 \xe2\x82\xac", "\xf0\x9f\x98\x80 \xe2\x82\xac",
+       "'\xf0\x9f\x98\x80 \xe2\x82\xac'"},
+      // Printable characters stay among escapes; invalid, overlong, cut
+      // short, surrogate, C1 control and line separator do not.
+      {"\xc3\xa9\n", "$'\xc3\xa9\\n'", "$'\xc3\xa9\\n'"},
+      {"\xc3(", "$'\\xc3('", "$'\\xc3('"},
+      {"\xc0\xaf", "$'\\xc0\\xaf'", "$'\\xc0\\xaf'"},
+      {"a\xe2\x82", "$'a\\xe2\\x82'", "$'a\\xe2\\x82'"},
+      {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'", "$'\\xed\\xa0\\x80'"},
+      {"\xc2\x85", "$'\\xc2\\x85'", "$'\\xc2\\x85'"},
+      {"a\xe2\x80\xa8"
+       "b",
+       "$'a\\xe2\\x80\\xa8b'", "$'a\\xe2\\x80\\xa8b'"},
+      {"\xf4\x90\x80\x80", "$'\\xf4\\x90\\x80\\x80'", "$'\\xf4\\x90\\x80\\x80'"},
       {"\x01\x1b\x7f\xff"sv, "$'\\x01\\x1b\\x7f\\xff'", "$'\\x01\\x1b\\x7f\\xff'"},
       {"a\0b"sv, "$'a\\x00b'", "$'a\\x00b'"},
   };

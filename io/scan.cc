@@ -13,6 +13,8 @@ const char* describe(Scan result) {
     case Scan::end:
       return "unexpected end of input";
     case Scan::not_integer:
+    case Scan::plus_alone:
+    case Scan::minus_alone:
       return "not an integer";
     case Scan::out_of_range:
       return "integer outside the 32-bit range";
@@ -42,10 +44,12 @@ Scan scan_int_bytewise(Input& in, int32_t& value) {
   if (c < 0) return Scan::end;
   in.get();
   bool negative = c == '-';
-  if (c == '-' || c == '+') c = in.get();
+  bool sign = c == '-' || c == '+';
+  if (sign) c = in.get();
   if (c < '0' || c > '9') {
     if (c >= 0) in.unget();
-    return Scan::not_integer;
+    if (!sign) return Scan::not_integer;
+    return negative ? Scan::minus_alone : Scan::plus_alone;
   }
   // Saturates just past the range, so that long digit runs cannot wrap
   // back into it.
@@ -93,14 +97,34 @@ size_t take_ints(Input& in, int32_t* values, size_t max, size_t group) {
 void fail_scan(Input& in, Scan result, const Message& where) {
   Message message;
   message << where.text() << ": " << describe(result);
-  int c = result == Scan::not_integer ? in.peek() : -1;
-  if (c >= 0x20 && c < 0x7f) {
-    message << ": '" << static_cast<char>(c) << '\'';
-  } else if (c >= 0) {
-    const char* hex = "0123456789abcdef";
-    message << ": byte 0x" << hex[c >> 4] << hex[c & 15];
+  if (result == Scan::plus_alone || result == Scan::minus_alone) {
+    // The sign was taken; the input stands at what follows it.
+    message << ": '" << (result == Scan::plus_alone ? '+' : '-') << "' followed by ";
+    describe_byte(message, in.peek());
+  } else if (result == Scan::not_integer) {
+    message << ": ";
+    describe_byte(message, in.peek());
   }
   in.fail(message);
+}
+
+void describe_byte(Message& message, int c) {
+  if (c < 0) {
+    message << "the end of the input";
+  } else if (c == ' ') {
+    message << "a blank";
+  } else if (c >= 0x20 && c < 0x7f) {
+    message << '\'' << static_cast<char>(c) << '\'';
+  } else if (c == '\n') {
+    message << "a line end";
+  } else if (c == '\t') {
+    message << "a tab";
+  } else if (c == '\r') {
+    message << "a carriage return";
+  } else {
+    const char* hex = "0123456789abcdef";
+    message << "byte 0x" << hex[c >> 4] << hex[c & 15];
+  }
 }
 
 int32_t read_count(Input& in) {
@@ -108,6 +132,7 @@ int32_t read_count(Input& in) {
   Scan result = scan_int(in, count);
   if (result == Scan::end) return 0;
   if (result != Scan::ok) fail_scan(in, result, "count");
+  if (count < 0) in.note(Message() << "count " << count << " is negative: nothing is answered");
   return count;
 }
 

@@ -17,8 +17,10 @@ namespace io {
 
 enum class Scan {
   ok,
-  end,           // the input ended before the item began
-  not_integer,   // "%d" met something that does not start an integer
+  end,          // the input ended before the item began
+  not_integer,  // "%d" met something that does not start an integer
+  plus_alone,   // or a sign not followed by a digit, taken
+  minus_alone,
   out_of_range,  // "%d" read an integer outside the signed 32-bit range
   too_long,      // a word or line does not fit its buffer
 };
@@ -88,6 +90,11 @@ size_t take_in_groups(Input& in, size_t (*scan)(const char*&, const char*, Value
   return n;
 }
 
+// A byte found where something else was wanted, as a message says it:
+// 'x' where it prints, "a blank", "a line end", "a tab", "a carriage
+// return", "byte 0xef", or "the end of the input" for -1.
+void describe_byte(Message& message, int c);
+
 // Ends the program for a scan of `in` that failed, placed where `in` stands
 // (Input::fail): "<where...>: <what went wrong>", and where an integer was
 // wanted, the byte found instead: "not an
@@ -108,7 +115,8 @@ inline void end_line(Input& in) {
 
 // The leading "%d" count of a program that reads a counted batch. An empty
 // or whitespace-only input is an empty batch: 0. Anything else that is not
-// an integer ends the program with "count: <what went wrong>".
+// an integer ends the program with "count: <what went wrong>". A negative
+// count is an empty batch too, with a note that says so.
 int32_t read_count(Input& in);
 
 // "%d" where an integer must follow: anything else ends the program with

@@ -74,6 +74,25 @@ ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Messag
   }
 }
 
+bool Source::open_the_rest(Message& why) {
+  for (; names_left_ > 0; --names_left_, ++names_) {
+    const char* name = *names_;
+    if (std::strcmp(name, "-") == 0) continue;
+    int fd;
+    while ((fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    int error = fd < 0 ? errno : 0;
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+    if (fd >= 0) ::close(fd);
+    if (error != 0) {
+      why << shown(name) << ": " << std::strerror(error);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Source::seekable(Seekable& s) {
   if (ended_ || fd_ < 0 || kind_ == Kind::other) return false;
   if (kind_ == Kind::unknown) {

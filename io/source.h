@@ -37,6 +37,11 @@ class Source {
   bool would_wait() const;
   // The name of the file being read.
   const char* name() const { return reading_; }
+  // Opens each file named after the one being read, without reading it
+  // (and without waiting, for a FIFO), and closes it again: false at the
+  // first that cannot be opened, or is a directory, with `why` as read()
+  // would say it.
+  bool open_the_rest(Message& why);
   // Whether the file being read is the last of the input.
   bool last_file() const { return names_left_ == 0; }
 

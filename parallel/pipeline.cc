@@ -88,6 +88,7 @@ struct Chunk {
     Answers(char* buffer, size_t size) : out(buffer, size) {}
     io::Output out;
     bool faulted = false;  // ended by a fault, reported as one thread does
+    bool noted = false;    // or by a note, said as one thread says it
     io::Message fault;
     std::exception_ptr error;  // or by an exception
     bool stopped = false;      // or the program stopped before `count`
@@ -350,10 +351,11 @@ void Pipeline::write_head(std::unique_lock<std::mutex>& lock) {
   Chunk::Answers& a = c->answers[c->winner];
   lock.unlock();
   io::out.write_out(a.out.contents());
+  if (a.noted) io::warn(a.fault);
   lock.lock();
   writing_ = false;
   c->unwritten = false;
-  if (a.faulted || a.error || a.stopped) {
+  if (a.faulted || a.noted || a.error || a.stopped) {
     // Nothing after it is written.
     stop_ = true;
     ending_ = &a;
@@ -369,13 +371,13 @@ void Pipeline::answer(std::unique_lock<std::mutex>& lock, Chunk& c, int which) {
   lock.unlock();
   Chunk::Answers& a = c.answers[which];
   a.out.clear();
-  a.faulted = a.stopped = false;
+  a.faulted = a.noted = a.stopped = false;
   a.error = nullptr;
   try {
     io::Input in(c.piece.begin, c.piece.end, c.piece.at, c.piece.line_start);
     a.stopped = program_.answer(in, a.out, c.first, c.count) < c.count;
   } catch (const io::Fault& fault) {
-    a.faulted = true;
+    (fault.note ? a.noted : a.faulted) = true;
     a.fault = fault.message;
   } catch (...) {
     a.error = std::current_exception();

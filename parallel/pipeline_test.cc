@@ -42,8 +42,8 @@ struct Program {
   const char* name;
   bool counted;
   // An instance that ends the program on its first line, and the message
-  // (after "<program>: -:<line>: <what> <n>: "), or none where it stops
-  // quietly.
+  // (after "<program>: -:<line>: <what> <n>: ", or without "<what> <n>: "
+  // where `what` is none).
   std::string bad;
   const char* what;
   const char* message;
@@ -51,11 +51,15 @@ struct Program {
   // that runs on through the FILEs, which file that is depends on where
   // reads end.
   bool found_late = false;
+  // Whether the message is a note, of a program that stops there with
+  // status 0.
+  bool note = false;
 };
 
 const Program kPrograms[] = {
     {"barter", false, "4 1\n", "pair", "trade size 1 is less than 2"},
-    {"cubesum", false, "x\n", nullptr, nullptr},
+    {"cubesum", false, "x\n", nullptr, "stopped at 'x': not a number; the rest is not read", false,
+     true},
     {"arrangements", true, std::string("a\0b\n", 4), "word", "contains a zero byte"},
     {"splice", true, "no markers\n...\n", "case",
      "line A without the markers '<' '>' '<' '>' in that order"},
@@ -106,6 +110,7 @@ struct Place {
 // at byte `fault_at`, its message (the text after "<where>: ").
 void expect_everywhere(const Program& p, const std::string& text, const std::string& want,
                        size_t fault_at = std::string::npos, const std::string& message = "") {
+  const int status = message.empty() || p.note ? 0 : 1;
   Scratch dir;
   // Three FILE operands cut at places that fall inside instances.
   const size_t cuts[] = {0, text.size() / 3, 2 * (text.size() / 3), text.size()};
@@ -152,7 +157,7 @@ void expect_everywhere(const Program& p, const std::string& text, const std::str
       } else {
         EXPECT_EQ(got.err, err);
       }
-      EXPECT_EQ(got.status, message.empty() ? 0 : 1);
+      EXPECT_EQ(got.status, status);
     }
   }
 }
@@ -183,8 +188,8 @@ TEST_P(Pipeline, FaultsWhereTheyStand) {
     std::string text = input(p, faulty);
     if (p.counted) at += text.find('\n') + 1;
     std::string want = plain(p, input(p, {pieces.begin(), pieces.begin() + k})).out;
-    std::string message =
-        p.message ? std::string(p.what) + " " + std::to_string(k + 1) + ": " + p.message : "";
+    std::string message = p.what ? std::string(p.what) + " " + std::to_string(k + 1) + ": " : "";
+    message += p.message;
     SCOPED_TRACE("fault in instance " + std::to_string(k + 1));
     expect_everywhere(p, text, want, at, message);
   }

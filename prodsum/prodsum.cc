@@ -93,5 +93,6 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t cases = io::read_count(io::in);
   parallel::run(Prodsum(), 1, cases > 0 ? static_cast<uint64_t>(cases) : 0);
+  io::in.open_the_rest();
   return io::finish();
 }

@@ -18,7 +18,7 @@ TEST(Prodsum, Answers) {
       {"3\n0\n-5\n1\n1 1 1\n", "0\n0\n1\n"},
       // A case count of 0 or less reads nothing further.
       {"0\n1 2 3", ""},
-      {"-3 x", ""},
+      {"-3 x", "", "prodsum: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \r\n\t\v\f", ""},
       // The largest products either way, and zero with the smallest value.
@@ -56,7 +56,7 @@ TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
       {"1\n4 x 6", "-:5: case 2: record 1: middle value: not an integer: 'x'"},
       {"2\n4 5 6\n7 8", "-:6: case 2: record 2: third value: unexpected end of input"},
       {"1\n2147483648 0 1", "-:5: case 2: record 1: first value: integer outside the 32-bit range"},
-      {"1\n- 5 0 1", "-:5: case 2: record 1: first value: not an integer: ' '"},
+      {"1\n- 5 0 1", "-:5: case 2: record 1: first value: not an integer: '-' followed by a blank"},
       {"x", "-:4: case 2: record count: not an integer: 'x'"},
       {"", "-:3: case 2: record count: unexpected end of input"},
       {"1\n65536 0 32768\n",
@@ -75,7 +75,7 @@ TEST(Prodsum, BadInputStopsAfterEarlierAnswers) {
 
   const Refusal counts[] = {
       {"x 1 1 2 3", "prodsum: -:1: count: not an integer: 'x'\n"},
-      {"+ 1", "prodsum: -:1: count: not an integer: ' '\n"},
+      {"+ 1", "prodsum: -:1: count: not an integer: '+' followed by a blank\n"},
       {"2147483648", "prodsum: -:1: count: integer outside the 32-bit range\n"},
   };
   for (const Refusal& c : counts) {

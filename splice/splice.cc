@@ -140,10 +140,12 @@ class Splice final : public parallel::Program {
 int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
-  if (count <= 0) return io::finish();
-  // The count is read as "%d\n": the whitespace after it, blank lines and
-  // the leading blanks of the first line A included, is skipped.
-  io::skip_space(io::in);
-  parallel::run(Splice(), 1, static_cast<uint64_t>(count));
+  if (count > 0) {
+    // The count is read as "%d\n": the whitespace after it, blank lines
+    // and the leading blanks of the first line A included, is skipped.
+    io::skip_space(io::in);
+    parallel::run(Splice(), 1, static_cast<uint64_t>(count));
+  }
+  io::in.open_the_rest();
   return io::finish();
 }

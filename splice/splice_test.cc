@@ -44,7 +44,7 @@ TEST(Splice, Answers) {
       {"1\na<b>c<d>e\nx...\nno markers\n", "abcde\nxdcbe\n"},
       {"+1\na<b>c<d>e\nx...\n", "abcde\nxdcbe\n"},
       {"0\nno markers\n", ""},
-      {"-3\n", ""},
+      {"-3\n", "", "splice: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \t\r\n\v\f", ""},
   };

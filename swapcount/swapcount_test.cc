@@ -144,7 +144,7 @@ TEST(Swapcount, BadInputStopsAfterEarlierAnswers) {
       {three, "swapcount: -:1: sequence 2: length 1013 is more than 1012\n", 1},
       {three, "swapcount: -:1: sequence 2: length -1 is negative\n", 1},
       {three, "swapcount: -:1: sequence 2: element 2: not an integer: 'x'\n", 1},
-      {"", "swapcount: -:1: sequence 1: element 2: not an integer: ' '\n", 1},
+      {"", "swapcount: -:1: sequence 1: element 2: not an integer: '-' followed by a blank\n", 1},
       {three + answer(10), "swapcount: -:3: sequence 3: element 3: unexpected end of input\n", 1},
       {"", "swapcount: -:1: sequence 1: element 1: integer outside the 32-bit range\n", 1},
       {"", "swapcount: -:1: sequence 1: element 2: integer outside the 32-bit range\n", 1},

@@ -234,7 +234,7 @@ std::string program_path(std::string_view program) {
 
 void expect_answers(std::string_view program, std::span<const Case> cases) {
   for (const Case& c : cases) {
-    EXPECT_EQ(run(program, c.input), (Outcome{std::string(c.output), "", 0}))
+    EXPECT_EQ(run(program, c.input), (Outcome{std::string(c.output), std::string(c.note), 0}))
         << program << " on " << shown(c.input);
   }
 }

@@ -22,15 +22,16 @@ struct Outcome {
 };
 void PrintTo(const Outcome& outcome, std::ostream* os);
 
-// One row of a table of runs: an input, and the standard output that
-// answers it.
+// One row of a table of runs: an input, the standard output that answers
+// it, and what the program says on standard error (a note), if anything.
 struct Case {
   std::string_view input;
   std::string_view output;
+  std::string_view note = {};
 };
 
 // Runs `program` on each case's input: each must be answered with exactly
-// the case's output, with status 0 and nothing on standard error.
+// the case's output and note, with status 0.
 void expect_answers(std::string_view program, std::span<const Case> cases);
 
 // Where standard output goes.

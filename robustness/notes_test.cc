@@ -1,0 +1,119 @@
+// Nothing is dropped without a word: where barter and cubesum stop before
+// the end of their input (a byte where no number begins, a sign with no
+// number, a lone first number of a pair), and where a counted program is
+// given a negative count, one note on standard error says where and why;
+// the answers before it and the exit status 0 stay as they are. Clean
+// input says nothing. The note is the same, at the same place (its file
+// and line), however the input arrives: standard input as a file or a
+// pipe read in pieces, one FILE operand or two cut at any byte, one
+// thread or several with small blocks.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "testing/run.h"
+
+namespace {
+
+using testing_run::Command;
+using testing_run::Feed;
+using testing_run::Outcome;
+using testing_run::Scratch;
+
+struct Case {
+  const char* program;
+  // The input, with '@' where the note stands (nowhere: no note).
+  std::string input;
+  std::string out;
+  std::string note;  // after "<program>: <file>:<line>: "
+};
+
+const Case kCases[] = {
+    {"cubesum", "1\n2\n@x\n3\n", "1\n9\n", "stopped at 'x': not a number; the rest is not read"},
+    {"cubesum",
+     "@\xef\xbb\xbf"
+     "5\n",
+     "", "stopped at byte 0xef: not a number; the rest is not read"},
+    // A compressed file given by mistake.
+    {"cubesum", std::string("@\x1f\x8b\x08\x00", 4) + "7\n", "",
+     "stopped at byte 0x1f: not a number; the rest is not read"},
+    {"cubesum", "0@x10\n", "0\n", "stopped at 'x': not a number; the rest is not read"},
+    {"cubesum", "7\n- @.5\n", "784\n",
+     "stopped at '-' followed by '.': not a number; the rest is not read"},
+    {"cubesum", "7\n+ \n@", "784\n",
+     "stopped at '+' followed by the end of the input: not a number"},
+    {"cubesum", "1\t2\r\n3 \n\n", "1\n9\n36\n", ""},
+    {"barter", "4 3@,10 3\n", "5\n", "stopped at ',': not a number; the rest is not read"},
+    {"barter", "10 3\n7@", "14\n",
+     "pair 2: the input ends after its first number, which is not answered"},
+    {"barter", "10 3\n7\n\n@", "14\n",
+     "pair 2: the input ends after its first number, which is not answered"},
+    {"barter", "10 3\n7 @x 3\n", "14\n",
+     "pair 2: stopped at 'x': not a number; the rest is not read"},
+    {"barter", "10 3\n- 5 3\n", "14\n-5\n", ""},
+    {"aboveavg", "-2@\n3 1 2 3\n", "", "count -2 is negative: nothing is answered"},
+    {"prodsum", "\n  -1@\n", "", "count -1 is negative: nothing is answered"},
+    {"arrangements", "0\nabc\n", "", ""},
+};
+
+struct Source {
+  std::string name;
+  std::string bytes;
+};
+
+// Where a note at byte `at` of the whole input stands, as "<name>:<line>":
+// at the end of the input, on the last line of the last file with bytes.
+std::string place(const std::vector<Source>& files, size_t at) {
+  size_t from = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& bytes = files[i].bytes;
+    bool last_with_bytes = std::none_of(files.begin() + i + 1, files.end(),
+                                        [](const Source& f) { return !f.bytes.empty(); });
+    if (at < from + bytes.size() || (at == from + bytes.size() && last_with_bytes)) {
+      auto before = std::count(bytes.begin(), bytes.begin() + (at - from), '\n');
+      bool at_end_after_line_feed =
+          at == from + bytes.size() && !bytes.empty() && bytes.back() == '\n';
+      return files[i].name + ":" + std::to_string(before + (at_end_after_line_feed ? 0 : 1));
+    }
+    from += bytes.size();
+  }
+  return files.empty() ? "-:1" : files.back().name + ":1";
+}
+
+TEST(Notes, SaidOnceWhereTheInputStops) {
+  Scratch dir;
+  for (const Case& c : kCases) {
+    std::string input = c.input;
+    size_t at = input.find('@');
+    if (at != std::string::npos) input.erase(at, 1);
+    auto want = [&](const std::vector<Source>& files) {
+      std::string err =
+          c.note.empty() ? ""
+                         : std::string(c.program) + ": " + place(files, at) + ": " + c.note + "\n";
+      return Outcome{c.out, err, 0};
+    };
+    SCOPED_TRACE(std::string(c.program) + " on " + testing::PrintToString(input));
+    const std::vector<Source> stdin_only = {{"-", input}};
+    for (const char* threads : {"--threads=1", "--threads=2"}) {
+      for (const Command& command : {
+               Command{.args = {threads}, .input = input},
+               Command{.args = {threads}, .input = input, .feed = Feed::pipe, .chunk = 3},
+               Command{.args = {threads}, .input = input, .env = {"FILTERS_BLOCK_BYTES=4"}},
+           }) {
+        EXPECT_EQ(testing_run::run(c.program, command), want(stdin_only)) << threads;
+      }
+    }
+    // As FILE operands: one, and two cut at every byte.
+    for (size_t cut = 0; cut <= input.size(); ++cut) {
+      std::vector<Source> files = {{"a", input.substr(0, cut)}, {"b", input.substr(cut)}};
+      std::vector<std::string> args = {"--threads=2"};
+      for (const Source& f : files) args.push_back(dir.file(f.name, f.bytes));
+      for (Source& f : files) f.name = dir.path() + "/" + f.name;
+      EXPECT_EQ(testing_run::run(c.program, Command{.args = args}), want(files)) << "cut " << cut;
+    }
+  }
+}
+
+}  // namespace
