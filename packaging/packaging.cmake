@@ -22,6 +22,20 @@ install(FILES ${CMAKE_BINARY_DIR}/doc/copyright DESTINATION ${doc_dir})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
 install_compressed(changelog ${doc_dir} ${CMAKE_BINARY_DIR}/doc/changelog)
 
+# The programs installed carry no .comment section (the names of the
+# compilers that made their parts), as Debian strips it from the binaries
+# it packages.
+foreach(program ${PROGRAMS})
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\")")
+endforeach()
+
+# Built with -D_FORTIFY_SOURCE=2, the programs call no function whose
+# buffer size the compiler knows, so no call is fortified: lintian's
+# information that none is, is no finding.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME ${PROJECT_NAME})
+
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the exact-filters developers")
 set(CPACK_PACKAGE_CONTACT "exact-filters developers <exact-filters@example.org>")
@@ -47,3 +61,11 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/\\\\.cache/")
 
 include(CPack)
+
+if(BUILD_TESTING AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  # Two builds of the same sources in two directories make the same package.
+  add_test(NAME reproducible_package
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/reproducible_test.sh ${CMAKE_COMMAND}
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  set_tests_properties(reproducible_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
