@@ -59,10 +59,13 @@ class Arena {
     // Only a small arena is worth whole huge pages: a large one (many
     // threads) is touched only as far as it is used.
     if (size_ <= kHugeUpTo) madvise(next_, size_, MADV_HUGEPAGE);
+    end_ = next_ + size_;
   }
   char* take(size_t n) {
+    n = (n + 63) / 64 * 64;
+    if (n > static_cast<size_t>(end_ - next_)) throw std::bad_alloc();
     char* p = next_;
-    next_ += (n + 63) / 64 * 64;
+    next_ += n;
     return p;
   }
 
@@ -70,6 +73,7 @@ class Arena {
   static constexpr size_t kHugeUpTo = size_t{16} << 20;
   size_t size_;
   char* next_;
+  char* end_;
 };
 
 // One piece of the input, whole instances, and its answers: [0] from the
@@ -427,6 +431,10 @@ void Pipeline::claim_and_answer(std::unique_lock<std::mutex>& lock, unsigned me)
       if (claim.epoch == epoch_) {
         ++epoch_;
         claimed_ = file_.offset;
+        // Fewer bytes than the file's size promised (a file cut short
+        // meanwhile, one of the kernel's that says its size wrong, a read
+        // error): no claim beyond them; read() finds out the rest.
+        if (got < claim.n) file_.size = std::min(file_.size, claim.from + got);
       }
       claim_done();
       buffers_[me].push_back(hot);
@@ -540,8 +548,18 @@ void Pipeline::start_workers() {
   for (unsigned i = 1; i < threads_; ++i) {
     try {
       workers_.emplace_back([this, i] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        loop(lock, i);
+        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        try {
+          lock.lock();
+          loop(lock, i);
+        } catch (...) {
+          // Out of memory in the pipeline's own work: reported by the
+          // calling thread, as one thread would, after what is written.
+          if (!lock.owns_lock()) lock.lock();
+          if (!cut_error_) cut_error_ = std::current_exception();
+          stop_ = true;
+          wake();
+        }
       });
     } catch (const std::system_error&) {
       break;
@@ -587,7 +605,9 @@ Pipeline::Cut Pipeline::cut(Chunk& c, char*& hot, char*& spare, const Claim* cla
     bool odd = false;
     uint64_t most = std::min(remaining_, per_chunk_);
     uint64_t n = program_.split(p, end, most, odd);
-    carry_whole_ = n == most;
+    // What is left may be answered without reading more: more whole
+    // instances, or an odd one, for one thread to answer.
+    carry_whole_ = n == most || odd;
     if (n > 0) {
       if (program_.whitespace_between()) p = kernels_.skip_space(p, end);
       c.piece = in.hand_over(p, spare);
@@ -642,7 +662,11 @@ bool Pipeline::fill() {
   while (static_cast<size_t>(in.end() - in.begin()) < block_ && !unreadable_) {
     size_t buffered = static_cast<size_t>(in.end() - in.begin());
     if (file_ended_) {
-      if (buffered > 0 || !in.next_file()) break;
+      if (buffered > 0) break;
+      // Opening the next file may wait (a FIFO with no writer yet): every
+      // answer goes out first.
+      if (!drain()) return false;
+      if (!in.next_file()) break;
       file_ended_ = false;
     }
     if (in.would_wait()) {

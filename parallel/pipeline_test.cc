@@ -8,6 +8,7 @@
 #include "parallel/pipeline.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,7 +307,10 @@ TEST(PipelineResumes, UnusualInstanceAnsweredAsItArrives) {
     const char* answer;
   } cases[] = {
       {"cubesum", "", "- 5\n", "100\n"},
+      // The plain ones before it cut first: the unusual one is left over.
+      {"cubesum", "", "1 2 - 4\n", "1\n9\n36\n"},
       {"barter", "", "- 5 3\n", "-5\n"},
+      {"barter", "", "10 3 - 4 2\n", "14\n-4\n"},
       {"swapcount", "", "00000000003 3 2 1\n", "Minimum exchange operations : 3\n"},
       {"aboveavg", "2\n", "00000000002 5 6\n", "50.000%\n"},
       {"prodsum", "2\n", "00000000001 2 0 3\n", "6\n"},
@@ -316,10 +320,92 @@ TEST(PipelineResumes, UnusualInstanceAnsweredAsItArrives) {
     session.send(c.count);
     for (int i = 0; i < 2; ++i) {
       session.send(c.line);
-      EXPECT_EQ(session.line(), c.answer) << c.program << ", line " << i + 1;
+      std::string got;
+      while (got.size() < std::string_view(c.answer).size()) {
+        std::string line = session.line();
+        if (line.empty()) break;
+        got += line;
+      }
+      EXPECT_EQ(got, c.answer) << c.program << ", line " << i + 1;
     }
     Outcome end = session.close();
     EXPECT_EQ(end.status, 0) << c.program << ": " << end.err;
+  }
+}
+
+// A FILE that holds fewer bytes than its size says (as some of the
+// kernel's own files do, or one cut short while it is read) is read to its
+// real end, as one thread reads it.
+TEST(PipelineFiles, FileShorterThanItsSize) {
+  std::string shorter;
+  for (const char* path : {"/sys/devices/system/cpu/kernel_max", "/sys/devices/system/cpu/online",
+                           "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    struct stat st;
+    std::ifstream file(path);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (stat(path, &st) == 0 && !bytes.empty() && static_cast<size_t>(st.st_size) > bytes.size()) {
+      shorter = path;
+      break;
+    }
+  }
+  if (shorter.empty()) GTEST_SKIP() << "no file here says a size larger than it holds";
+  Scratch dir;
+  std::string numbers;
+  for (int i = 0; i < 60000; ++i) numbers += std::to_string(i) + "\n";
+  std::string after = dir.file("numbers", numbers);
+  Outcome want = testing_run::run("cubesum", Command{.args = {"--threads=1", shorter, after}});
+  for (const char* threads : {"--threads=2", "--threads=3"}) {
+    Outcome got = testing_run::run("cubesum",
+                                   Command{.args = {threads, shorter, after}, .timeout_ms = 10000});
+    EXPECT_EQ(got, want) << threads;
+  }
+}
+
+// A FIFO among the FILE operands blocks the open until a writer comes:
+// every answer to the input before it is out before the program waits,
+// those answered alone (pairs longer than the blocks here) included.
+TEST(PipelineFiles, AnswersBeforeAFifoIsOpened) {
+  Scratch dir;
+  std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Pairs of 210 bytes, the last of them across the end of the first read
+  // of 128 KiB, and one more pair announced than the file holds: it is to
+  // come from the FIFO.
+  constexpr int kPairs = 625;
+  std::string pairs = std::to_string(kPairs + 1) + "\n", want;
+  const std::string s5(86, 'e'), b(40, 'b'), tail(67, 'c');
+  for (int i = 0; i < kPairs; ++i) {
+    pairs += "s1<s2>s3<s4>" + s5 + "\n" + b + "..." + tail + "\n";
+    want += "s1s2s3s4" + s5 + "\n" + b + "s4s3s2" + s5 + "\n";
+  }
+  std::string file = dir.file("pairs", pairs);
+  for (const char* block : {"64", "100000"}) {
+    SCOPED_TRACE(std::string("blocks of ") + block + " bytes");
+    setenv("FILTERS_BLOCK_BYTES", block, 1);
+    Session session("splice", {"--threads=2", file, fifo});
+    unsetenv("FILTERS_BLOCK_BYTES");
+    std::string got;
+    while (got.size() < want.size()) {
+      std::string line = session.line(5000);
+      if (line.empty()) break;
+      got += line;
+    }
+    EXPECT_EQ(first_difference(got, want), "");
+    // Now a writer, once the program waits in the FIFO's open, with the
+    // last pair.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < 500; ++tries) {
+      writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer < 0) usleep(10000);
+    }
+    ASSERT_GE(writer, 0) << "the program never opened the FIFO";
+    std::string last = "a<b>c<d>e\nx...\n";
+    ASSERT_EQ(write(writer, last.data(), last.size()), static_cast<ssize_t>(last.size()));
+    close(writer);
+    EXPECT_EQ(session.line(), "abcde\n");
+    EXPECT_EQ(session.line(), "xdcbe\n");
+    Outcome end = session.close();
+    EXPECT_EQ(end.status, 0) << end.err;
   }
 }
 
