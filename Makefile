@@ -1,6 +1,7 @@
 # Thin front end: CMake does the work. PRESET selects a configure preset
 # from CMakePresets.json (release or asan); both build the tests where
-# GoogleTest is installed.
+# GoogleTest is installed. PRESET=arm64 cross-compiles for arm64 in
+# build-arm64/ and runs its tests under qemu-aarch64.
 #
 #   make, make demo, make install   the eight programs alone (no GoogleTest)
 #   make test, make bench           also the tests, plain versions and
@@ -31,11 +32,21 @@ build-all:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
-# CTest shows a skipped test as "Skipped" alone: the reasons the tests
-# gave follow its summary.
+# Prints CTest's summary, the output of any test that failed and why each
+# skipped test was skipped; the line of every test is in
+# $(BUILD_DIR)/test.log (scripts/run-tests).
 test: build-all
-	@ctest --preset $(PRESET) --output-junit junit.xml; status=$$?; \
-	  scripts/skip-reasons $(BUILD_DIR)/junit.xml; exit $$status
+	@$(if $(filter arm64,$(PRESET)),$(ARM64_RUNS))
+	@scripts/run-tests $(BUILD_DIR) --preset $(PRESET)
+
+# The arm64 tests start the arm64 programs as processes: they run here only
+# where the kernel hands them to qemu-aarch64 (binfmt_misc), with the arm64
+# C and C++ libraries installed (cmake/aarch64-linux-gnu.cmake tells what
+# cannot run under qemu-user).
+ARM64_RUNS = $(BUILD_DIR)/bin/cubesum --version >/dev/null 2>&1 || { \
+  echo "make test PRESET=arm64: the arm64 programs do not run on this machine; install" \
+       "qemu-user-binfmt, binfmt-support, libc6:arm64 and libstdc++6:arm64, then" \
+       "update-binfmts --enable qemu-aarch64" >&2; exit 1; }
 
 # The pipeline's tests and every program's under ThreadSanitizer, in
 # build-tsan/, with one, two and three threads (no more than the machine's
@@ -47,7 +58,7 @@ tsan:
 	@for threads in 1 2 3; do \
 	  echo "ThreadSanitizer, FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64"; \
 	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64 \
-	    ctest --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
+	    scripts/run-tests build-tsan --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
 	done
 
 demo: build
@@ -77,8 +88,12 @@ uninstall:
 	@rm -f $(BUILD_DIR)/installed.txt
 
 # In the build directory: the Debian package and the source tarball.
+# Two runs from the same commit make the same bytes: the time in them is
+# the last commit's (SOURCE_DATE_EPOCH), unless given.
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB && cpack --config CPackSourceConfig.cmake
+	@epoch=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)}; \
+	  cd $(BUILD_DIR) && $${epoch:+env SOURCE_DATE_EPOCH=$$epoch} cpack -G DEB && \
+	  $${epoch:+env SOURCE_DATE_EPOCH=$$epoch} cpack --config CPackSourceConfig.cmake
 
 # Coverage-guided fuzzing of every program, FUZZ_SECONDS each (fuzz/run).
 # FUZZ_MODE=diff: each program against itself with FILTERS_ISA=scalar and

@@ -85,7 +85,7 @@ void check_isa_setting() {
       return;
     case io::IsaSetting::unknown:
       io::die(io::Message() << "FILTERS_ISA: unknown kernel set " << io::quoted(named)
-                            << " (scalar, sse2, avx2 or avx512)",
+                            << " (scalar, neon, sse2, avx2 or avx512)",
               2);
     case io::IsaSetting::unsupported:
       io::die(io::Message() << "FILTERS_ISA: " << io::shown(named)

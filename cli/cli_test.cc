@@ -386,10 +386,12 @@ TEST(KernelSets, ChosenByTheEnvironment) {
       {{"FILTERS_ISA", "FILTERS_SCALAR=0"}, best, ""},
       {{"FILTERS_ISA", "FILTERS_SCALAR"}, best, ""},
       {{"FILTERS_ISA=", "FILTERS_SCALAR="}, best, ""},
-      {{"FILTERS_ISA=sse2", "FILTERS_SCALAR=1"}, "sse2", ""},
-      {{"FILTERS_ISA=avx3"}, "", "unknown kernel set 'avx3' (scalar, sse2, avx2 or avx512)"},
-      {{"FILTERS_ISA=AVX2"}, "", "unknown kernel set 'AVX2' (scalar, sse2, avx2 or avx512)"},
-      {{"FILTERS_ISA=avx2\n"}, "", "unknown kernel set $'avx2\\n' (scalar, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=" + best, "FILTERS_SCALAR=1"}, best, ""},
+      {{"FILTERS_ISA=avx3"}, "", "unknown kernel set 'avx3' (scalar, neon, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=AVX2"}, "", "unknown kernel set 'AVX2' (scalar, neon, sse2, avx2 or avx512)"},
+      {{"FILTERS_ISA=avx2\n"},
+       "",
+       "unknown kernel set $'avx2\\n' (scalar, neon, sse2, avx2 or avx512)"},
   };
   for (size_t i = 0; i < io::kIsaCount; ++i) {
     auto set = static_cast<io::Isa>(i);

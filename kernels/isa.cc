@@ -11,7 +11,7 @@
 namespace io {
 namespace {
 
-constexpr const char* kNames[kIsaCount] = {"scalar", "sse2", "avx2", "avx512"};
+constexpr const char* kNames[kIsaCount] = {"scalar", "neon", "sse2", "avx2", "avx512"};
 
 enum Register { leaf1_ecx, leaf1_edx, leaf7_ebx, leaf7_ecx, extended_ecx };
 
@@ -74,10 +74,15 @@ bool has(const Cpu& cpu, std::string_view name) {
   return false;
 }
 
+#if defined(__x86_64__)
+// The x86 features a set needs. NEON is none of them: no x86 processor
+// runs it.
 const char* target(Isa isa) {
   switch (isa) {
     case Isa::scalar:
       return "";
+    case Isa::neon:
+      return "neon";
     case Isa::sse2:
       return "sse2";
     case Isa::avx2:
@@ -87,6 +92,7 @@ const char* target(Isa isa) {
   }
   return "unknown";
 }
+#endif
 
 // What FILTERS_ISA and FILTERS_SCALAR ask for.
 struct Setting {
@@ -164,7 +170,10 @@ bool runs(const Cpu& cpu, const char* target) {
 
 bool supported(Isa isa) {
   if (isa == Isa::scalar) return true;
-#if defined(__x86_64__)
+#if defined(IO_KERNELS_NEON)
+  // Part of every arm64 processor, and nothing else runs here.
+  return isa == Isa::neon;
+#elif defined(__x86_64__)
   static const Cpu cpu = Cpu::this_one();
   return runs(cpu, target(isa));
 #else

@@ -1,10 +1,11 @@
 // Which instruction set the vector code runs: decided once, at start-up,
 // for every kernel and every program's own vector code.
 //
-// Each vector set is compiled for the instructions named in its target
-// below (the source files use these strings), and start-up chooses a set
-// only when the processor reports every one of them, and the operating
-// system saves the vector registers they need.
+// On x86-64 each vector set is compiled for the instructions named in its
+// target below (the source files use these strings), and start-up chooses
+// a set only when the processor reports every one of them, and the
+// operating system saves the vector registers they need. On arm64 the
+// NEON set needs nothing to be checked: every arm64 processor has NEON.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +29,20 @@
 #define IO_TARGET_END _Pragma("GCC pop_options")
 #endif
 
+// Defined where the NEON set is compiled in: little-endian arm64, as the
+// digit conversions and the masks of the windows assume.
+#if defined(__aarch64__) && defined(__ARM_NEON) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define IO_KERNELS_NEON 1
+#endif
+
 namespace io {
 
-// Ordered: a later set needs more of the processor.
-enum class Isa { scalar, sse2, avx2, avx512 };
-constexpr size_t kIsaCount = 4;
+// The x86 sets are ordered: a later one needs more of the processor. The
+// arm64 set comes before them, so that a program's test for an x86 set or
+// a better one (isa() >= Isa::avx2) is false on arm64.
+enum class Isa { scalar, neon, sse2, avx2, avx512 };
+constexpr size_t kIsaCount = 5;
 
 const char* isa_name(Isa isa);
 
@@ -49,14 +59,15 @@ struct Cpu {
 // list as in the targets above; an unknown name never runs).
 bool runs(const Cpu& cpu, const char* target);
 
-// Whether this processor runs the set.
+// Whether this processor runs the set: the scalar set everywhere, the NEON
+// set on arm64, the others on the x86-64 processors that report them.
 bool supported(Isa isa);
 
-// The set in use: the one FILTERS_ISA names (scalar, sse2, avx2, avx512),
-// or the scalar set when FILTERS_SCALAR is set to anything but "" or "0",
-// or else the best this processor runs. Where FILTERS_ISA names a set
-// that is unknown or that this processor cannot run, the scalar set; the
-// programs refuse to start then (isa_setting()).
+// The set in use: the one FILTERS_ISA names (scalar, neon, sse2, avx2,
+// avx512), or the scalar set when FILTERS_SCALAR is set to anything but ""
+// or "0", or else the best this processor runs. Where FILTERS_ISA names a
+// set that is unknown or that this processor cannot run, the scalar set;
+// the programs refuse to start then (isa_setting()).
 Isa isa();
 
 // What is wrong with FILTERS_ISA, if anything; `named` receives its value.

@@ -1,6 +1,8 @@
 #include "kernels/isa.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -81,6 +83,41 @@ TEST(Isa, EachFeatureOfATargetIsChecked) {
   EXPECT_FALSE(io::runs(no_xsave, IO_TARGET_AVX2));
   EXPECT_FALSE(io::runs(no_xsave, IO_TARGET_AVX512));
   EXPECT_TRUE(io::runs(no_xsave, "sse2"));
+}
+
+// Which sets a machine runs follows from its kind: on arm64 the NEON set
+// and no x86 one, on x86-64 SSE2 (part of every such processor) and never
+// NEON. FILTERS_ISA naming a set of the other kind names a known set that
+// this processor cannot run.
+TEST(Isa, SetsOfTheOtherKindAreKnownButNotRun) {
+  struct Case {
+    io::Isa isa;
+    bool runs;
+  };
+  std::vector<Case> cases = {{io::Isa::scalar, true}};
+#if defined(IO_KERNELS_NEON)
+  cases.insert(cases.end(), {{io::Isa::neon, true},
+                             {io::Isa::sse2, false},
+                             {io::Isa::avx2, false},
+                             {io::Isa::avx512, false}});
+#elif defined(__x86_64__)
+  cases.insert(cases.end(), {{io::Isa::neon, false}, {io::Isa::sse2, true}});
+#endif
+  const char* was = std::getenv("FILTERS_ISA");
+  std::string saved = was ? was : "";
+  for (const Case& c : cases) {
+    const char* name = io::isa_name(c.isa);
+    EXPECT_EQ(io::supported(c.isa), c.runs) << name;
+    setenv("FILTERS_ISA", name, 1);
+    const char* named = nullptr;
+    EXPECT_EQ(io::isa_setting(named), c.runs ? io::IsaSetting::ok : io::IsaSetting::unsupported)
+        << name;
+  }
+  if (was) {
+    setenv("FILTERS_ISA", saved.c_str(), 1);
+  } else {
+    unsetenv("FILTERS_ISA");
+  }
 }
 
 }  // namespace

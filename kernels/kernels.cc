@@ -12,6 +12,10 @@ const Kernels& kernels_for(Isa isa) {
     case Isa::sse2:
       return kernels_detail::sse2;
 #endif
+#if defined(IO_KERNELS_NEON)
+    case Isa::neon:
+      return kernels_detail::neon;
+#endif
     default:
       return kernels_detail::scalar;
   }

@@ -139,7 +139,7 @@ size_t word_steps(const char*& p, const char* end, uint32_t* starts, uint32_t* e
   return n;
 }
 
-// The scalar decimal_lines, which the SSE2 and AVX2 sets use as well.
+// The scalar decimal_lines, which the SSE2, AVX2 and NEON sets use as well.
 char* portable_decimal_lines(char* to, const uint64_t* v, size_t n, bool as_signed);
 
 extern const Kernels scalar;
@@ -147,6 +147,9 @@ extern const Kernels scalar;
 extern const Kernels sse2;
 extern const Kernels avx2;
 extern const Kernels avx512;
+#endif
+#if defined(IO_KERNELS_NEON)
+extern const Kernels neon;
 #endif
 }  // namespace kernels_detail
 

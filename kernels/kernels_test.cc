@@ -18,6 +18,17 @@ std::vector<const io::Kernels*> sets() {
   return {all, all + n};
 }
 
+// Each set this machine runs is the one its name says: a set wired to
+// another's kernels would only be tested against those.
+TEST(Kernels, EachSetIsTheOneNamed) {
+  for (size_t i = 0; i < io::kIsaCount; ++i) {
+    auto isa = static_cast<io::Isa>(i);
+    if (io::supported(isa)) {
+      EXPECT_STREQ(io::kernels_for(isa).name, io::isa_name(isa));
+    }
+  }
+}
+
 // Random text made of the pieces integers and words are made of: digit
 // runs of every length, signs, every whitespace byte, other bytes.
 std::string random_text(std::mt19937_64& rng, size_t length) {

@@ -21,7 +21,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cpack=$(dirname "$cmake")/cpack
 (cd "$build" && "$cpack" -G DEB -B "$root/out" >/dev/null)
-deb=$root/out/${name}_${version}_$(dpkg --print-architecture).deb
+deb=$root/out/${name}_${version}_${PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}.deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$root/out")"
 
 # lintian says "running with root privileges is not recommended" on

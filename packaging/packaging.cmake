@@ -64,8 +64,18 @@ include(CPack)
 
 if(BUILD_TESTING AND CMAKE_BUILD_TYPE STREQUAL "Release")
   # Two builds of the same sources in two directories make the same package.
+  # The second is configured as this one was: same compiler (a cross build's
+  # toolchain) and the same package architecture.
+  set(same_settings -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE})
+  if(CMAKE_TOOLCHAIN_FILE)
+    list(APPEND same_settings -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+  endif()
+  if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    list(APPEND same_settings
+         -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+  endif()
   add_test(NAME reproducible_package
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/reproducible_test.sh ${CMAKE_COMMAND}
-                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${same_settings})
   set_tests_properties(reproducible_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()

@@ -6,11 +6,13 @@
 # commit (as make package sets it), or else this run's. Where they differ,
 # diffoscope (if installed) says how. Skipped (status 77) where a tool it
 # needs is missing.
-# Usage: reproducible_test.sh CMAKE SOURCE_DIR BUILD_DIR
+# Usage: reproducible_test.sh CMAKE SOURCE_DIR BUILD_DIR [-DVAR=VALUE]...
+# (the settings BUILD_DIR was configured with)
 set -eu
 cmake=$1
 source=$2
 build=$3
+shift 3
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
@@ -34,7 +36,7 @@ else
   (cd "$source" && tar -cf - --exclude='./build*' .) | tar -xf - -C "$root/copy"
 fi
 sleep 1
-(cd "$root/copy" && "$cmake" --preset release -DBUILD_TESTING=OFF >/dev/null &&
+(cd "$root/copy" && "$cmake" -S . -B build -DBUILD_TESTING=OFF "$@" >/dev/null &&
   "$cmake" --build build --target installable -j 2 >/dev/null &&
   cd build && "$cpack" -G DEB -B "$root/second" >/dev/null) || fail "the second build failed"
 
