@@ -15,38 +15,13 @@ namespace {
 // The most threads --threads takes.
 constexpr unsigned kMaxThreads = 256;
 
+// The program's description, then the options, the environment and the
+// exit statuses every program shares.
 void help_text(const Help& help) {
-  io::Output& out = io::out;
-  out.write("Usage: ");
-  out.write(help.name);
-  out.write(" [OPTION]... [FILE]...\n");
-  out.write(help.summary);
-  out.write("\n\n");
-  out.write(help.format);
-  out.write(
-      "\nWith no FILE, or when FILE is -, read standard input. Several FILEs are\n"
-      "read in order as one input, as if joined by cat: an instance may continue\n"
-      "from one file into the next.\n"
-      "\nOptions:\n"
-      "      --line-buffered  write each answer at once, with its own write (and\n"
-      "                         answer with one thread)\n"
-      "      --threads=N      answer with N threads, from 1 to ");
-  out.integer(kMaxThreads);
-  out.write(
-      "; the answers\n"
-      "                         are the same for every N (default: the number\n"
-      "                         of processors available)\n"
-      "      --help           display this help and exit\n"
-      "      --version        output version information and exit\n"
-      "      --               end of options: every later argument is a FILE\n"
-      "\nExit status:\n"
-      "  0  done: every instance read was answered\n"
-      "  1  bad input, or a file that cannot be read, or a write error; the\n"
-      "     answers before the fault are written, and one line on standard\n"
-      "     error names the file, the line and the instance\n"
-      "  2  bad usage; nothing is read\n"
-      "\nExample:\n");
-  out.write(help.example);
+  for (const char* const* part = help.text; *part; ++part) {
+    if (part != help.text) io::out.integer(kMaxThreads);
+    io::out.write(*part);
+  }
 }
 
 // The program, its package and version, copyright and license, then the

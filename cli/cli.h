@@ -1,20 +1,20 @@
 // The command line every program shares: PROG [OPTION]... [FILE]...
 //
 // FILEs are read in order as one continuous input ("-" or none: standard
-// input). Options: --help, --version, --line-buffered, each also under any
-// abbreviation that names it alone, and "--" to end them. Bad usage is
-// reported before anything is read, with exit status 2.
+// input). Options: --help, --version, --line-buffered, --threads=N, each
+// also under any abbreviation that names it alone, and "--" to end them.
+// Bad usage is reported before anything is read, with exit status 2.
 #pragma once
 
 namespace cli {
 
-// What --help says about one program; the options, the FILE operands and
-// the exit statuses are the same for all and added to it.
+// What --help prints for one program: its description and the one every
+// program shares, made from about/ when the build is configured (see
+// about/about.cmake). The text comes in parts, up to a null; between two
+// parts, the most threads --threads takes is written.
 struct Help {
   const char* name;
-  const char* summary;  // what the program computes, one sentence
-  const char* format;   // the input and the output, as paragraphs
-  const char* example;  // a shell command and what it prints
+  const char* const* text;
 };
 
 // Takes the command line: answers --help and --version and exits, exits
