@@ -40,23 +40,26 @@ class Pattern {
     if (result == io::Scan::too_long) {
       io::fail(in, "pair ", pair, ": word longer than ", kMaxWord, " bytes");
     }
-    word = {copy_.get(), length};
+    word = {copy(), length};
     return result == io::Scan::ok;
   }
 
   // Keeps the pattern where a refill of the input buffer cannot reach it.
   void keep() {
-    if (word.data() == copy_.get()) return;
+    if (word.data() == copy()) return;
     std::memcpy(copy(), word.data(), word.size());
-    word = {copy_.get(), word.size()};
+    word = {copy(), word.size()};
   }
 
  private:
-  char* copy() {
-    if (!copy_) copy_.reset(new char[kMaxWord]);
-    return copy_.get();
+  // One buffer a thread for the whole run: where long pairs are answered a
+  // few at a time, a fresh megabyte for each answer would be faulted in
+  // page by page again.
+  static char* copy() {
+    thread_local std::unique_ptr<char[]> buffer;
+    if (!buffer) buffer.reset(new char[kMaxWord]);
+    return buffer.get();
   }
-  std::unique_ptr<char[]> copy_;
 };
 
 void answer_one(io::Output& out, bool yes) {
