@@ -40,6 +40,9 @@ constexpr size_t kMostAnswers = size_t{1} << 20;
 // bytes at a time: a look costs a read of /proc/loadavg, and a wrong one
 // a few milliseconds.
 constexpr uint64_t kStretch = uint64_t{4} << 20;
+// With the default number of threads, an input of at most this many bytes
+// is answered by one thread.
+constexpr size_t kSmallInput = size_t{1} << 20;
 // The most unusual instances answered alone at once.
 constexpr uint64_t kMostAlone = uint64_t{1} << 16;
 
@@ -743,7 +746,11 @@ void run(const Program& program, uint64_t first, uint64_t count) {
   try {
     // Threads beyond the processors available would only take turns, and
     // an input of one block is one chunk: no threads are started for it.
-    if (io::out.line_buffered() || threads() == 1 || io::in.at_most_left(block_setting) ||
+    // Nor, with the default number, for an input of at most a megabyte:
+    // starting them and the first touch of their buffers cost about a
+    // millisecond, more than a second thread saves on it.
+    size_t small = chosen == 0 ? std::max(block_setting, kSmallInput) : block_setting;
+    if (io::out.line_buffered() || threads() == 1 || io::in.at_most_left(small) ||
         available() == 1) {
       program.answer(io::in, io::out, first, count);
     } else {
