@@ -35,7 +35,13 @@ build-all:
 # Prints CTest's summary, the output of any test that failed and why each
 # skipped test was skipped; the line of every test is in
 # $(BUILD_DIR)/test.log (scripts/run-tests).
-test: build-all
+# The build's own lines go to $(BUILD_DIR)/build.log: shown whole when it
+# fails, its warnings alone when it succeeds.
+QUIET_BUILD = echo "make build-all PRESET=$(1): the build's lines in $(2)/build.log"; \
+  mkdir -p $(2) && { $(MAKE) build-all PRESET=$(1) >$(2)/build.log 2>&1 || \
+  { cat $(2)/build.log; exit 1; }; } && { grep -A3 'warning:' $(2)/build.log || true; }
+test:
+	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR))
 	@$(if $(filter arm64,$(PRESET)),$(ARM64_RUNS))
 	@scripts/run-tests $(BUILD_DIR) --preset $(PRESET)
 
@@ -54,7 +60,7 @@ ARM64_RUNS = $(BUILD_DIR)/bin/cubesum --version >/dev/null 2>&1 || { \
 # instances longer than a block.
 TSAN_TESTS = ^scalar\.(AllPrograms/Pipeline\.|Pipeline|Barter\.|Cubesum\.|Arrangements\.|Splice\.|Swapcount\.|Aboveavg\.|Subseq\.|Prodsum\.)
 tsan:
-	$(MAKE) build-all PRESET=tsan
+	@$(call QUIET_BUILD,tsan,build-tsan)
 	@for threads in 1 2 3; do \
 	  echo "ThreadSanitizer, FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64"; \
 	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64 \
