@@ -258,7 +258,9 @@ TEST_P(Pipeline, AnswersWhenNoThreadCanStart) {
   for (const char* threads : {"--threads=3", "--"}) {
     Outcome got =
         testing_run::run(p.name, Command{.args = {threads}, .input = text, .one_process = true});
-    if (got.status == 125) GTEST_SKIP() << "cannot limit the program to one process here";
+    if (got.status == 125) {
+      GTEST_SKIP() << "cannot run the program as another user limited to one process here";
+    }
     EXPECT_EQ(first_difference(got.out, want.out), "") << threads;
     EXPECT_EQ(got.err, "") << threads;
     EXPECT_EQ(got.status, 0) << threads;

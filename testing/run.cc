@@ -78,6 +78,9 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
       }
       rlimit one = {1, 1};
       if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(125);
+      // A build below a directory only its owner may enter (mktemp -d):
+      // the other user cannot run the program at all.
+      if (access(path.c_str(), X_OK) != 0) _exit(125);
     }
     execv(path.c_str(), argv.data());
     _exit(127);
