@@ -76,6 +76,11 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
           (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         _exit(125);
       }
+      // LeakSanitizer's check at exit starts a thread of its own: in a
+      // sanitizer build it would fail for want of one.
+      std::string asan = "detect_leaks=0";
+      if (const char* options = getenv("ASAN_OPTIONS")) asan = std::string(options) + ":" + asan;
+      setenv("ASAN_OPTIONS", asan.c_str(), 1);
       rlimit one = {1, 1};
       if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(125);
       // A build below a directory only its owner may enter (mktemp -d):
