@@ -43,6 +43,7 @@ constexpr uint64_t kStretch = uint64_t{4} << 20;
 // With the default number of threads, an input of at most this many bytes
 // is answered by one thread.
 constexpr size_t kSmallInput = size_t{1} << 20;
+static_assert(kSmallInput >= io::Input::kSize, "a block or more");
 // The most unusual instances answered alone at once.
 constexpr uint64_t kMostAlone = uint64_t{1} << 16;
 
@@ -162,6 +163,7 @@ class Pipeline {
   enum class Cut { chunk, done, stopped };
 
   void loop(std::unique_lock<std::mutex>& lock, unsigned me);
+  void work(std::unique_lock<std::mutex>& lock, unsigned me);
   bool write_ready() const { return !writing_ && !order_.empty() && order_.front()->winner >= 0; }
   void write_head(std::unique_lock<std::mutex>& lock);
   Chunk* stuck_head() const;
@@ -281,11 +283,25 @@ void Pipeline::join() {
   workers_.clear();
 }
 
-// What every thread does until the input is answered: write what can be
-// written, read ahead and answer the next chunk, or cut it from the input
-// and answer it, answer a stuck chunk again, or wait for one of these to
-// become possible.
+// What every thread, the calling one included, does until the input is
+// answered (work()). An exception from the pipeline's own work (out of
+// memory; a program's faults are caught where it answers or cuts) ends
+// the run: run() reports it, as one thread would, after what is written.
 void Pipeline::loop(std::unique_lock<std::mutex>& lock, unsigned me) {
+  try {
+    work(lock, me);
+  } catch (...) {
+    if (!lock.owns_lock()) lock.lock();
+    if (!cut_error_) cut_error_ = std::current_exception();
+    stop_ = true;
+    wake();
+  }
+}
+
+// Write what can be written, read ahead and answer the next chunk, or cut
+// it from the input and answer it, answer a stuck chunk again, or wait for
+// one of these to become possible.
+void Pipeline::work(std::unique_lock<std::mutex>& lock, unsigned me) {
   bool spun = false;  // since anything was done: then sleep
   for (;;) {
     if (stop_) return;
@@ -551,18 +567,8 @@ void Pipeline::start_workers() {
   for (unsigned i = 1; i < threads_; ++i) {
     try {
       workers_.emplace_back([this, i] {
-        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-        try {
-          lock.lock();
-          loop(lock, i);
-        } catch (...) {
-          // Out of memory in the pipeline's own work: reported by the
-          // calling thread, as one thread would, after what is written.
-          if (!lock.owns_lock()) lock.lock();
-          if (!cut_error_) cut_error_ = std::current_exception();
-          stop_ = true;
-          wake();
-        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        loop(lock, i);
       });
     } catch (const std::system_error&) {
       break;
@@ -749,7 +755,7 @@ void run(const Program& program, uint64_t first, uint64_t count) {
     // Nor, with the default number, for an input of at most a megabyte:
     // starting them and the first touch of their buffers cost about a
     // millisecond, more than a second thread saves on it.
-    size_t small = chosen == 0 ? std::max(block_setting, kSmallInput) : block_setting;
+    size_t small = chosen == 0 ? kSmallInput : block_setting;
     if (io::out.line_buffered() || threads() == 1 || io::in.at_most_left(small) ||
         available() == 1) {
       program.answer(io::in, io::out, first, count);

@@ -76,11 +76,6 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
           (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         _exit(125);
       }
-      // LeakSanitizer's check at exit starts a thread of its own: in a
-      // sanitizer build it would fail for want of one.
-      std::string asan = "detect_leaks=0";
-      if (const char* options = getenv("ASAN_OPTIONS")) asan = std::string(options) + ":" + asan;
-      setenv("ASAN_OPTIONS", asan.c_str(), 1);
       rlimit one = {1, 1};
       if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(125);
       // A build below a directory only its owner may enter (mktemp -d):
@@ -271,7 +266,15 @@ Outcome run(std::string_view program, const Command& command) {
   int out[2], err[2];
   make_pipe(out);
   make_pipe(err);
-  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, command.env,
+  std::vector<std::string> env = command.env;
+  if (command.one_process) {
+    // LeakSanitizer's check at exit starts a thread of its own: in a
+    // sanitizer build it would fail for want of one.
+    const char* options = getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
+                  "detect_leaks=0");
+  }
+  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, env,
                     command.one_process);
   close(out[1]);
   close(err[1]);
