@@ -39,13 +39,12 @@ long long now_ms() {
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-// Starts `program` with `args` after its name, in `dir` (if not empty),
-// with the given descriptors as its standard input, output and error (-1
-// for output: closed).
-pid_t spawn(std::string_view program, const std::vector<std::string>& args, const std::string& dir,
-            int in, int out, int err, bool sigpipe_ignored = false,
+// Starts the program at `path` with `args` after its name, in `dir` (if
+// not empty), with the given descriptors as its standard input, output and
+// error (-1 for output: closed).
+pid_t spawn(std::string path, const std::vector<std::string>& args, const std::string& dir, int in,
+            int out, int err, bool sigpipe_ignored = false,
             const std::vector<std::string>& env = {}, bool one_process = false) {
-  std::string path = program_path(program);
   std::vector<char*> argv = {path.data()};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -89,7 +88,7 @@ pid_t spawn(std::string_view program, const std::vector<std::string>& args, cons
 }
 
 pid_t spawn(std::string_view program, int in, int out, int err, bool sigpipe_ignored = false) {
-  return spawn(program, {}, "", in, out, err, sigpipe_ignored);
+  return spawn(program_path(program), {}, "", in, out, err, sigpipe_ignored);
 }
 
 // Fills a pipe from `input`, a chunk at a time, each chunk once the pipe
@@ -266,16 +265,26 @@ Outcome run(std::string_view program, const Command& command) {
   int out[2], err[2];
   make_pipe(out);
   make_pipe(err);
+  std::string path = program_path(program);
   std::vector<std::string> env = command.env;
+  std::optional<Scratch> copy;
   if (command.one_process) {
     // LeakSanitizer's check at exit starts a thread of its own: in a
     // sanitizer build it would fail for want of one.
     const char* options = getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
                   "detect_leaks=0");
+    // The program runs as another user, who may not reach the build (a
+    // checkout below a directory only its owner may enter, as mktemp -d
+    // makes): that user runs a copy in a directory open to all.
+    copy.emplace();
+    check(chmod(copy->path().c_str(), 0755) == 0, "chmod");
+    std::string copied = copy->path() + "/" + std::string(program);
+    std::filesystem::copy_file(path, copied);
+    path = copied;
   }
-  pid_t pid = spawn(program, command.args, command.dir, in, out[1], err[1], false, env,
-                    command.one_process);
+  pid_t pid =
+      spawn(path, command.args, command.dir, in, out[1], err[1], false, env, command.one_process);
   close(out[1]);
   close(err[1]);
   if (feeder) close(in);
@@ -353,7 +362,7 @@ Session::Session(std::string_view program, const std::vector<std::string>& args,
   make_pipe(in);
   make_pipe(out, separate_writes ? O_DIRECT : 0);
   make_pipe(err);
-  pid_ = spawn(program, args, "", in[0], out[1], err[1]);
+  pid_ = spawn(program_path(program), args, "", in[0], out[1], err[1]);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
