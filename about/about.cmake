@@ -40,13 +40,6 @@ function(about_render output)
   file(REMOVE ${output}.new)
 endfunction()
 
-set(ABOUT_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated)
-file(MAKE_DIRECTORY ${ABOUT_INCLUDE_DIR}/about)
-foreach(program ${PROGRAMS})
-  about_render(${ABOUT_INCLUDE_DIR}/about/${program}_help.h -v mode=help -v program=${program})
-  target_include_directories(${program} PRIVATE ${ABOUT_INCLUDE_DIR})
-endforeach()
-
 # about_man_page(PROGRAM OUTPUT): the program's page from its template,
 # PROGRAM.1.in in the current source directory.
 function(about_man_page program output)

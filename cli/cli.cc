@@ -15,13 +15,45 @@ namespace {
 // The most threads --threads takes.
 constexpr unsigned kMaxThreads = 256;
 
-// The program's description, then the options, the environment and the
-// exit statuses every program shares.
+// Usage, what the program computes, reads and writes, its options and
+// its exit statuses, and where the whole description is: short enough to
+// read at a glance.
 void help_text(const Help& help) {
-  for (const char* const* part = help.text; *part; ++part) {
-    if (part != help.text) io::out.integer(kMaxThreads);
-    io::out.write(*part);
-  }
+  io::Output& out = io::out;
+  out.write("Usage: ");
+  out.write(help.name);
+  out.write(" [OPTION]... [FILE]...\n");
+  out.write(help.summary);
+  out.write("\n\n");
+  out.write(help.about);
+  out.write(
+      "\n"
+      "With no FILE, or where FILE is -, standard input is read. The FILEs are\n"
+      "read in order as one input, as if joined by cat.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help           print this help and exit\n"
+      "      --version        print the version, the licence and the kernel set in\n"
+      "                       use, and exit\n"
+      "      --line-buffered  write each answer at once, and answer with one thread\n"
+      "      --threads=N      answer with N threads, from 1 to ");
+  out.integer(kMaxThreads);
+  out.write(
+      " (default: the\n"
+      "                       processors available)\n"
+      "      --               end the options: every later argument is a FILE\n"
+      "A long option may be shortened to any beginning that names it alone.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the input was answered, to its end or to a stop noted on standard error\n"
+      "  1  bad input, a FILE that cannot be read, or a write error; the answers\n"
+      "     before it are written, and one line on standard error says why\n"
+      "  2  bad usage; nothing is read\n"
+      "\n"
+      "The environment (FILTERS_THREADS, FILTERS_ISA), the threads, the messages\n"
+      "and examples: man ");
+  out.write(help.name);
+  out.write("\n");
 }
 
 // The program, its package and version, copyright and license, then the
@@ -37,11 +69,11 @@ void version_text(const Help& help) {
   out.write("\n");
 }
 
-// The long options every program takes; --help describes them.
+// The options every program takes; --help describes them.
 constexpr Option kOptions[] = {
     {"line-buffered"},
     {"threads", true},
-    {"help"},
+    {"help", false, 'h'},
     {"version"},
 };
 

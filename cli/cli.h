@@ -1,20 +1,21 @@
 // The command line every program shares: PROG [OPTION]... [FILE]...
 //
 // FILEs are read in order as one continuous input ("-" or none: standard
-// input). Options: --help, --version, --line-buffered, --threads=N, each
-// also under any abbreviation that names it alone, and "--" to end them.
+// input). Options: --help (or -h), --version, --line-buffered,
+// --threads=N, each also under any abbreviation that names it alone, and
+// "--" to end them.
 // Bad usage is reported before anything is read, with exit status 2.
 #pragma once
 
 namespace cli {
 
-// What --help prints for one program: its description and the one every
-// program shares, made from about/ when the build is configured (see
-// about/about.cmake). The text comes in parts, up to a null; between two
-// parts, the most threads --threads takes is written.
+// What --help says of one program itself: its name, what it computes in
+// one line, and what it reads and writes in a few. --help adds the usage,
+// the options, the exit statuses and where the manual page is.
 struct Help {
   const char* name;
-  const char* const* text;
+  const char* summary;  // one line, without a line feed
+  const char* about;    // a few lines, each ending in a line feed
 };
 
 // Takes the command line: answers --help and --version and exits, exits

@@ -90,8 +90,10 @@ struct Case {
 // "missing" does not exist.
 const Case kCases[] = {
     {"help", "--help", "in",
-     "Usage: {P} [OPTION]... [FILE]...\n*--line-buffered*\nExit status:\n  0 *\n  1 *\n  2 *", "",
-     0, false},
+     "Usage: {P} [OPTION]... [FILE]...\n*\nOptions:\n  -h, --help *\n      --threads=N  *"
+     "from 1 to 256 *\nExit status:\n  0 *\n  1 *\n  2 *: man {P}\n",
+     "", 0, false},
+    {"help_letter", "-h", "in", "Usage: {P} [OPTION]... [FILE]...\n*: man {P}\n", "", 0, false},
     {"version", "--version", "in", "{version}", "", 0, false},
     // Long options may be abbreviated to any prefix that names one alone.
     {"help_abbreviated", "--he", "in", "Usage: {P} [OPTION]... [FILE]...\n*", "", 0, false},
@@ -110,6 +112,8 @@ const Case kCases[] = {
      "{P}: unrecognized option '--helpful'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_short_option", "-x", "in", "",
      "{P}: unrecognized option '-x'\nTry '{P} --help' for more information.\n", 2, false},
+    {"letters_grouped", "-hh", "in", "",
+     "{P}: unrecognized option '-hh'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_long_option", "--frobnicate", "in", "",
      "{P}: unrecognized option '--frobnicate'\nTry '{P} --help' for more information.\n", 2, false},
     {"unknown_option_over_two_lines", "--a\nb", "in", "",
@@ -369,6 +373,28 @@ TEST_P(Interactive, AnswersOtherwiseComeTogether) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Interactive, testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --help is read at a glance: at most 40 lines of at most 79 columns,
+// the program's own summary on its second line.
+class Help : public testing::TestWithParam<Program> {};
+
+TEST_P(Help, IsShort) {
+  Outcome got = testing_run::run(GetParam().name, Command{.args = {"--help"}});
+  ASSERT_EQ(got.status, 0) << got.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < got.out.size(); at = end + 1) {
+    end = got.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "no line feed at the end";
+    lines.push_back(got.out.substr(at, end - at));
+    EXPECT_LE(lines.back().size(), 79u) << lines.back();
+  }
+  EXPECT_LE(lines.size(), 40u);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines[1].ends_with(".") && lines[2].empty()) << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, Help, testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The environment chooses the kernel set, and --version names the one in

@@ -32,7 +32,12 @@ const Option* find(std::span<const Option> options, std::string_view arg, std::s
 
 Given match_option(std::span<const Option> options, std::string_view arg, const char* next,
                    io::Message& error) {
-  // No option has a one-letter form: "-x" names none, as "--" names none.
+  if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+    for (const Option& option : options) {
+      if (option.letter == arg[1]) return {&option, {}, 1};
+    }
+  }
+  // Otherwise a single dash names no option, as "--" alone names none.
   std::string_view name = arg.starts_with("--") ? arg.substr(2) : std::string_view();
   size_t equals = name.find('=');
   const Option* option = find(options, arg, name.substr(0, equals), error);

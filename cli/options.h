@@ -1,7 +1,8 @@
 // Long options as getopt_long takes them: "--name" in full or abbreviated
 // to any prefix that names one option alone, and the argument of an option
 // that takes one either after "=" ("--name=value") or as the next
-// command-line argument ("--name value").
+// command-line argument ("--name value"); an option without an argument
+// may also have a one-letter name ("-h"), given alone.
 #pragma once
 
 #include <span>
@@ -15,6 +16,7 @@ namespace cli {
 struct Option {
   std::string_view name;  // without the leading "--"
   bool takes_argument = false;
+  char letter = 0;  // its one-letter name, if any, without the leading "-"
 };
 
 // An option as the command line gives it.
@@ -26,8 +28,9 @@ struct Given {
 
 // Matches `arg`, an argument that starts with '-' and is more than "-" or
 // "--", against `options`. A name given in full is that option, even where
-// it begins a longer name; otherwise it must begin exactly one name. There
-// are no one-letter options: "-x" is unrecognized. `next` is the
+// it begins a longer name; otherwise it must begin exactly one name. "-x"
+// is the option whose letter is x, if any; letters are not grouped ("-hx"
+// is unrecognized). `next` is the
 // command-line argument after `arg` (nullptr: none). On bad usage, the
 // result has no option and `error` says why, as one of
 //   unrecognized option '--x'

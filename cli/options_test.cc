@@ -10,7 +10,7 @@ namespace {
 // that begin alike, one name that begins another, and options that take
 // an argument.
 const cli::Option kOptions[] = {
-    {"about"}, {"abort"}, {"threads", true}, {"thread"}, {"name", true},
+    {"about", false, 'a'}, {"abort"}, {"threads", true}, {"thread"}, {"name", true},
 };
 
 // What match_option makes of `arg` followed by `next`: the option, its
@@ -55,7 +55,11 @@ TEST(MatchOption, Table) {
       {"--ABOUT", nullptr, "unrecognized option '--ABOUT'"},
       {"--abouts", nullptr, "unrecognized option '--abouts'"},
       {"--=about", nullptr, "unrecognized option '--=about'"},
-      {"-a", nullptr, "unrecognized option '-a'"},
+      // A letter stands for its option alone, not grouped, and only with
+      // one dash.
+      {"-a", "x", "--about"},
+      {"-b", nullptr, "unrecognized option '-b'"},
+      {"-aa", nullptr, "unrecognized option '-aa'"},
       {"-about", nullptr, "unrecognized option '-about'"},
       {"--ab\n", nullptr, "unrecognized option $'--ab\\n'"},
   };

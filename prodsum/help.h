@@ -1,5 +1,14 @@
-// What prodsum --help prints, made from about/prodsum and about/common into the
-// build tree when the build is configured (about/about.cmake).
+// What prodsum --help says of the program itself; cli::start adds the
+// usage, the options and the exit statuses. The whole description is its
+// manual page, man/prodsum.1.in.
 #pragma once
 
-#include "about/prodsum_help.h"
+#include "cli/cli.h"
+
+inline constexpr cli::Help kHelp = {
+    "prodsum",
+    "Sums of products of record values.",
+    "Reads a count of cases, then each case: a record count R followed by R\n"
+    "records of three integers FIRST MIDDLE THIRD. Writes for each case the sum\n"
+    "of FIRST times THIRD over its records, added up in double precision.\n",
+};

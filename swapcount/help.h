@@ -1,5 +1,14 @@
-// What swapcount --help prints, made from about/swapcount and about/common into the
-// build tree when the build is configured (about/about.cmake).
+// What swapcount --help says of the program itself; cli::start adds the
+// usage, the options and the exit statuses. The whole description is its
+// manual page, man/swapcount.1.in.
 #pragma once
 
-#include "about/swapcount_help.h"
+#include "cli/cli.h"
+
+inline constexpr cli::Help kHelp = {
+    "swapcount",
+    "Count the exchanges an adjacent-exchange sort makes.",
+    "Reads sequences until the input ends, each a length N of at most 1012\n"
+    "followed by N integers, and writes for each \"Minimum exchange operations :\n"
+    "COUNT\", the exchanges of neighbours that sort it: 3 3 2 1 gives 3.\n",
+};
