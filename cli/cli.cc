@@ -12,8 +12,8 @@
 namespace cli {
 namespace {
 
-// The most threads --threads takes.
-constexpr unsigned kMaxThreads = 256;
+// The most threads --threads takes (cmake/facts.cmake).
+constexpr unsigned kMaxThreads = FILTERS_MAX_THREADS;
 
 // Usage, what the program computes, reads and writes, its options and
 // its exit statuses, and where the whole description is: short enough to

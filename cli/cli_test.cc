@@ -4,6 +4,7 @@
 // token, and an input it refuses at a known line; the table says which
 // files the invocation names and what it must write.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -396,6 +397,29 @@ TEST_P(Help, IsShort) {
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Help, testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The kernel sets the manual pages and the package's description name
+// (cmake/facts.cmake) are sets the programs know, and every set this
+// processor runs is among them.
+TEST(KernelSets, TheDocumentedOnes) {
+  std::vector<std::string> documented;
+  for (std::string_view sets = KERNEL_SETS; !sets.empty();) {
+    size_t end = std::min(sets.find(' '), sets.size());
+    documented.emplace_back(sets.substr(0, end));
+    sets.remove_prefix(std::min(end + 1, sets.size()));
+  }
+  std::vector<std::string> known, supported;
+  for (size_t i = 0; i < io::kIsaCount; ++i) {
+    auto set = static_cast<io::Isa>(i);
+    known.push_back(io::isa_name(set));
+    if (io::supported(set)) supported.push_back(io::isa_name(set));
+  }
+  auto among = [](const std::vector<std::string>& sets, const std::string& set) {
+    return std::find(sets.begin(), sets.end(), set) != sets.end();
+  };
+  for (const std::string& set : documented) EXPECT_TRUE(among(known, set)) << set;
+  for (const std::string& set : supported) EXPECT_TRUE(among(documented, set)) << set;
+}
 
 // The environment chooses the kernel set, and --version names the one in
 // use; a set that is unknown, or that this processor cannot run, is bad

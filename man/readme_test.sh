@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the examples of the README as a reader would type them: each
-# indented line "$ COMMAND", in order and in one shell, in a scratch
-# directory where build/ is the build tree; each must print exactly the
-# indented lines that follow it, standard error included.
+# indented line "$ COMMAND" (four blanks or, where rendered from a manual
+# page, a tab), in order and in one shell, in a scratch directory where
+# build/ is the build tree; each must print exactly the lines indented
+# alike that follow it, standard error included.
 # Usage: readme_test.sh README BUILD_DIR
 set -eu
 readme=$1
@@ -11,8 +12,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$build" "$work/build"
 awk -v dir="$work" '
-  /^    \$ / { n++; print substr($0, 7) > (dir "/command" n); printf "" > (dir "/want" n); shown = 1; next }
-  shown && /^    / { print substr($0, 5) > (dir "/want" n); next }
+  /^(    |\t)\$ / {
+    indent = substr($0, 1, 1) == "\t" ? 1 : 4
+    n++; print substr($0, indent + 3) > (dir "/command" n); printf "" > (dir "/want" n)
+    shown = 1; next
+  }
+  shown && substr($0, 1, indent) == (indent == 1 ? "\t" : "    ") {
+    print substr($0, indent + 1) > (dir "/want" n); next
+  }
   { shown = 0 }
   END { print n + 0 > (dir "/count") }
 ' "$readme"

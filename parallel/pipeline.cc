@@ -41,8 +41,8 @@ constexpr size_t kMostAnswers = size_t{1} << 20;
 // a few milliseconds.
 constexpr uint64_t kStretch = uint64_t{4} << 20;
 // With the default number of threads, an input of at most this many bytes
-// is answered by one thread.
-constexpr size_t kSmallInput = size_t{1} << 20;
+// is answered by one thread (cmake/facts.cmake).
+constexpr size_t kSmallInput = size_t{FILTERS_SMALL_INPUT_MIB} << 20;
 static_assert(kSmallInput >= io::Input::kSize, "a block or more");
 // The most unusual instances answered alone at once.
 constexpr uint64_t kMostAlone = uint64_t{1} << 16;
