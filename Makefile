@@ -6,7 +6,10 @@
 #   make, make demo, make install   the eight programs alone (no GoogleTest)
 #   make test, make bench           also the tests, plain versions and
 #                                   benchmark tools
-#   make package                    source tarball and Debian package
+#   make package                    source tarball and Debian package,
+#                                   then make package-test
+#   make package-test               the package tests alone (lintian, the
+#                                   same bytes from two builds)
 #   make uninstall                  removes what make install installed
 #   make clean                      removes the build trees
 #   make fuzz, make bench           install AFL++ or hyperfine when missing
@@ -16,7 +19,7 @@ BUILD_DIR = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 # would announce every directory it enters and leaves.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build build-all test tsan demo install uninstall package fuzz bench clean
+.PHONY: all build build-all test package-test tsan demo install uninstall package fuzz bench clean
 
 all: build
 
@@ -32,18 +35,32 @@ build-all:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
-# Prints CTest's summary, the output of any test that failed and why each
-# skipped test was skipped; the line of every test is in
-# $(BUILD_DIR)/test.log (scripts/run-tests).
-# The build's own lines go to $(BUILD_DIR)/build.log: shown whole when it
-# fails, its warnings alone when it succeeds.
-QUIET_BUILD = echo "make build-all PRESET=$(1): the build's lines in $(2)/build.log"; \
-  mkdir -p $(2) && { $(MAKE) build-all PRESET=$(1) >$(2)/build.log 2>&1 || \
+# Prints a line of progress every 20 seconds, then CTest's summary, the
+# output of any test that failed and why each skipped test was skipped;
+# the line of every test is in $(BUILD_DIR)/test.log (scripts/run-tests).
+# The two package tests, which take minutes, are make package-test's.
+# QUIET_BUILD(PRESET,DIR,TARGET): make TARGET with its lines in
+# DIR/build.log, shown whole when it fails, its warnings alone when it
+# succeeds.
+QUIET_BUILD = echo "make $(3) PRESET=$(1): the build's lines in $(2)/build.log"; \
+  mkdir -p $(2) && { $(MAKE) $(3) PRESET=$(1) >$(2)/build.log 2>&1 || \
   { cat $(2)/build.log; exit 1; }; } && { grep -A3 'warning:' $(2)/build.log || true; }
 test:
-	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR))
+	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR),build-all)
 	@$(if $(filter arm64,$(PRESET)),$(ARM64_RUNS))
-	@scripts/run-tests $(BUILD_DIR) --preset $(PRESET)
+	@scripts/run-tests $(BUILD_DIR) --preset $(PRESET) -LE '^package$$'
+
+# The tests labelled package: the package and the source tarball as make
+# package makes them, checked by lintian and unpacked, and a second build
+# of the sources elsewhere that must make the same package. They are
+# registered where GoogleTest is installed, as all the tests are.
+package-test:
+	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR),build)
+	@ctest --test-dir $(BUILD_DIR) -N -L '^package$$' | grep -q 'Total Tests: [1-9]' || { \
+	  echo "make package-test: $(BUILD_DIR) has no tests: install GoogleTest" \
+	       "(apt-get install libgtest-dev), then run it again" >&2; exit 1; }
+	@$(if $(filter arm64,$(PRESET)),$(ARM64_RUNS))
+	@scripts/run-tests $(BUILD_DIR) --preset $(PRESET) -L '^package$$'
 
 # The arm64 tests start the arm64 programs as processes: they run here only
 # where the kernel hands them to qemu-aarch64 (binfmt_misc), with the arm64
@@ -60,14 +77,15 @@ ARM64_RUNS = $(BUILD_DIR)/bin/cubesum --version >/dev/null 2>&1 || { \
 # instances longer than a block.
 TSAN_TESTS = ^scalar\.(AllPrograms/Pipeline\.|Pipeline|Barter\.|Cubesum\.|Arrangements\.|Splice\.|Swapcount\.|Aboveavg\.|Subseq\.|Prodsum\.)
 tsan:
-	@$(call QUIET_BUILD,tsan,build-tsan)
+	@$(call QUIET_BUILD,tsan,build-tsan,build-all)
 	@for threads in 1 2 3; do \
 	  echo "ThreadSanitizer, FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64"; \
 	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64 \
 	    scripts/run-tests build-tsan --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
 	done
 
-demo: build
+demo:
+	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR),build)
 	@scripts/demo $(BUILD_DIR) examples
 
 # The programs to PREFIX/bin, their manual pages to PREFIX/share/man/man1;
@@ -93,13 +111,15 @@ uninstall:
 	done <$(BUILD_DIR)/installed.txt
 	@rm -f $(BUILD_DIR)/installed.txt
 
-# In the build directory: the Debian package and the source tarball.
-# Two runs from the same commit make the same bytes: the time in them is
-# the last commit's (SOURCE_DATE_EPOCH), unless given.
+# In the build directory: the Debian package and the source tarball, then
+# their tests (make package-test). Two runs from the same commit make the
+# same bytes: the time in them is the last commit's (SOURCE_DATE_EPOCH),
+# unless given.
 package: build
 	@epoch=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)}; \
 	  cd $(BUILD_DIR) && $${epoch:+env SOURCE_DATE_EPOCH=$$epoch} cpack -G DEB && \
 	  $${epoch:+env SOURCE_DATE_EPOCH=$$epoch} cpack --config CPackSourceConfig.cmake
+	@$(MAKE) package-test
 
 # Coverage-guided fuzzing of every program, FUZZ_SECONDS each (fuzz/run).
 # FUZZ_MODE=diff: each program against itself with FILTERS_ISA=scalar and

@@ -84,5 +84,6 @@ if(BUILD_TESTING AND CMAKE_BUILD_TYPE STREQUAL "Release")
   add_test(NAME reproducible_package
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/reproducible_test.sh ${CMAKE_COMMAND}
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${same_settings})
-  set_tests_properties(reproducible_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  set_tests_properties(reproducible_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+                                                       LABELS package)
 endif()
