@@ -88,28 +88,18 @@ demo:
 	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR),build)
 	@scripts/demo $(BUILD_DIR) examples
 
-# The programs to PREFIX/bin, their manual pages to PREFIX/share/man/man1;
-# DESTDIR, if given, stages the whole tree below it. What was installed is
-# added to build/installed.txt for make uninstall: CMake's own
-# install_manifest.txt is written again by every install, the install and
-# package tests' too, and leaves DESTDIR out.
+# The programs to PREFIX/bin, their manual pages to PREFIX/share/man/man1,
+# the copyright file and the changelog to PREFIX/share/doc/exact-filters;
+# DESTDIR, if given, stages the whole tree below it. What was installed,
+# and the directories made for it, are added to build/installed.txt:
+# make uninstall removes those files, and those directories once empty
+# (scripts/install).
 PREFIX ?= /usr/local
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
-	@awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' $(BUILD_DIR)/install_manifest.txt | \
-	  cat - $(wildcard $(BUILD_DIR)/installed.txt) | sort -u >$(BUILD_DIR)/installed.tmp
-	@mv $(BUILD_DIR)/installed.tmp $(BUILD_DIR)/installed.txt
+	@scripts/install $(BUILD_DIR) "$(PREFIX)" "$(DESTDIR)"
 
-# Removes every file make install installed from this build tree, and the
-# package's own directory in share/doc once it is empty.
 uninstall:
-	@test -f $(BUILD_DIR)/installed.txt || \
-	  { echo "make uninstall: nothing installed from $(BUILD_DIR) (no $(BUILD_DIR)/installed.txt)" >&2; exit 1; }
-	@while IFS= read -r file; do \
-	  if [ -e "$$file" ] || [ -L "$$file" ]; then rm -f -- "$$file" && echo "removed $$file"; fi; \
-	  case $$file in */share/doc/*/*) rmdir -- "$${file%/*}" 2>/dev/null || true ;; esac; \
-	done <$(BUILD_DIR)/installed.txt
-	@rm -f $(BUILD_DIR)/installed.txt
+	@scripts/install --uninstall $(BUILD_DIR)
 
 # In the build directory: the Debian package and the source tarball, then
 # their tests (make package-test). Two runs from the same commit make the

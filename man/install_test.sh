@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the build as make install does, under a prefix and a staging
 # DESTDIR in a fresh directory, then checks that the programs, their
-# compressed manual pages, the copyright file, the changelog and lintian's
-# overrides are in place, and nothing else, and runs one program from
-# there.
+# compressed manual pages, the copyright file and the changelog are in
+# place, and nothing else (lintian's overrides are the package's alone),
+# and runs one program from there.
 # Usage: install_test.sh CMAKE BUILD_DIR NAME PROGRAM...
 set -eu
 cmake=$1
@@ -20,7 +20,6 @@ for file in "$@"; do
 done >"$stage/expected"
 echo "share/doc/$name/copyright" >>"$stage/expected"
 echo "share/doc/$name/changelog.gz" >>"$stage/expected"
-echo "share/lintian/overrides/$name" >>"$stage/expected"
 (cd "$root" && find . -type f | sed 's|^\./||') | sort >"$stage/installed"
 sort -o "$stage/expected" "$stage/expected"
 diff -u "$stage/expected" "$stage/installed" || { echo "installed files differ from expected (above)"; exit 1; }

@@ -2,8 +2,9 @@
 # Builds the Debian package and the source tarball as make package does.
 # The package must pass lintian without an error or a warning, be named
 # and versioned as the project, depend on versioned libraries, hold the
-# programs, their manual pages, the copyright file and a changelog whose
-# latest entry is this version, and run from where it unpacks. The tarball
+# programs, their manual pages, the copyright file, a changelog whose
+# latest entry is this version and lintian's overrides, and run from where
+# it unpacks. The tarball
 # must hold the licence and no build tree. Skipped (status 77) where a tool
 # it needs is missing.
 # Usage: package_test.sh CMAKE BUILD_DIR NAME VERSION PROGRAM...
@@ -43,6 +44,7 @@ for program in "$@"; do
 done
 doc=$root/fs/usr/share/doc/$name
 grep -q '^License: Expat$' "$doc/copyright" || fail "copyright names no licence"
+[ -f "$root/fs/usr/share/lintian/overrides/$name" ] || fail "missing: lintian's overrides"
 latest=$(gzip -dc "$doc/changelog.gz" | head -n 1)
 [ "${latest%%)*}" = "$name ($version" ] || fail "latest changelog entry: '$latest'"
 answer=$(printf '7\n' | "$root/fs/usr/bin/cubesum")

@@ -32,9 +32,11 @@ endforeach()
 
 # Built with -D_FORTIFY_SOURCE=2, the programs call no function whose
 # buffer size the compiler knows, so no call is fortified: lintian's
-# information that none is, is no finding.
+# information that none is, is no finding. The overrides are the
+# package's alone (the component lintian, which only CPack installs):
+# make install leaves them out.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides
-        RENAME ${PROJECT_NAME})
+        RENAME ${PROJECT_NAME} COMPONENT lintian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the exact-filters developers")
@@ -50,6 +52,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/description.txt.in ${CMAKE_BINARY_DIR}/
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_BINARY_DIR}/doc/description.txt)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
+# What the package holds: everything make install installs, and the
+# lintian overrides.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                 "${CMAKE_BINARY_DIR};${PROJECT_NAME};lintian;/")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
