@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -19,9 +20,7 @@ void set_program_name(const char* name) {
 }
 
 Message& Message::operator<<(std::string_view text) {
-  size_t n = std::min(text.size(), sizeof buf_ - len_);
-  std::memcpy(buf_ + len_, text.data(), n);
-  len_ += n;
+  text_ += text;
   return *this;
 }
 
@@ -48,7 +47,48 @@ size_t printable_character(std::string_view text) {
   return valid && !control ? length : 0;
 }
 
+// Whether the shell would take byte c of a name (the first when `first`)
+// otherwise than as it is: then the name is shown between quotes.
+bool shell_special(char c, bool first) {
+  return (c != '\0' && std::strchr(" !\"$&'()*:;<=>?[\\^`|", c)) ||
+         (first && (c == '#' || c == '~'));
+}
+
+// Whether byte c means only itself between double quotes too, where a
+// name holding a single quote and nothing else special to them is shown.
+bool plain_in_double_quotes(char c, bool first) {
+  auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 || std::isalnum(b) || (c != '\0' && std::strchr(" %'+,-./:@]_", c)) ||
+         (first && (c == '#' || c == '~'));
+}
+
 }  // namespace
+
+void Message::shell_quoted(std::string_view text) {
+  bool special = text.empty();
+  bool single_quote = false;
+  bool double_quotes = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    special = special || shell_special(text[i], i == 0);
+    single_quote = single_quote || text[i] == '\'';
+    double_quotes = double_quotes && plain_in_double_quotes(text[i], i == 0);
+  }
+  if (!special) {
+    *this << text;
+  } else if (single_quote && double_quotes) {
+    *this << '"' << text << '"';
+  } else {
+    // Between single quotes, each single quote closes them, stands
+    // escaped, and opens them again.
+    *this << '\'';
+    for (size_t from = 0, quote; from <= text.size(); from = quote + 1) {
+      quote = std::min(text.find('\'', from), text.size());
+      *this << text.substr(from, quote - from);
+      if (quote < text.size()) *this << "'\\''";
+    }
+    *this << '\'';
+  }
+}
 
 Message& Message::operator<<(Shown user_string) {
   std::string_view text = user_string.text;
@@ -58,7 +98,10 @@ Message& Message::operator<<(Shown user_string) {
     printable = n > 0;
   }
   if (printable) {
-    if (!user_string.quoted) return *this << text;
+    if (!user_string.quoted) {
+      shell_quoted(text);
+      return *this;
+    }
     return *this << '\'' << text << '\'';
   }
   // Printable characters as they are, the rest escaped.

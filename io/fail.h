@@ -7,6 +7,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace io {
@@ -15,15 +16,20 @@ namespace io {
 void set_program_name(const char* name);
 
 // A string from the user (a file name, an option, a setting) as a message
-// shows it, keeping the message on one line: as it is where it is valid
-// UTF-8 of printable characters, space included; otherwise the whole
-// string in the shell's $'...' form, with its printable characters as
-// they are and \n, \t, \r, \\, \' and \xHH escapes for the rest
-// (control characters, and bytes of no valid UTF-8 character).
+// shows it, keeping the message on one line. Where it is valid UTF-8 of
+// printable characters, space included, it is shown as the shell would
+// take it back: as it is, or between single quotes where it is empty or
+// holds a byte the shell reads otherwise (a blank, one of !"$&'()*:;<=>?[\^`|,
+// or # or ~ first), a single quote in it as '\'' (or the whole between
+// double quotes, where nothing else in it is special there). Otherwise
+// the whole string takes the shell's $'...' form, with its printable
+// characters as they are and \n, \t, \r, \\, \' and \xHH escapes for the
+// rest (control characters, and bytes of no valid UTF-8 character).
 struct Shown {
   std::string_view text;
   // The message puts the string in single quotes ("option '-x'"): so it
-  // does as it is, and the $'...' form stands for the quotes and all.
+  // does whatever the string, and the $'...' form stands for the quotes
+  // and all.
   bool quoted;
 };
 inline Shown shown(std::string_view text) {
@@ -33,8 +39,8 @@ inline Shown quoted(std::string_view text) {
   return {text, true};
 }
 
-// Collects the pieces of one message without allocating; a message that
-// does not fit is cut short.
+// Collects the pieces of one message, whole whatever its length: a file
+// name of thousands of bytes keeps its cause after it.
 class Message {
  public:
   Message& operator<<(std::string_view text);
@@ -46,11 +52,12 @@ class Message {
     auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return *this << std::string_view(digits, end - digits);
   }
-  std::string_view text() const { return {buf_, len_}; }
+  std::string_view text() const { return text_; }
 
  private:
-  char buf_[512];
-  size_t len_ = 0;
+  void shell_quoted(std::string_view text);
+
+  std::string text_;
 };
 
 // Writes "<program>: <message>" and exits with `status` at once, without

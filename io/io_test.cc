@@ -162,9 +162,10 @@ TEST(Input, ReturnsWhatArrivedWithoutWaitingToFill) {
   close(fds[0]);
 }
 
-// A string from the user in a message: printable ASCII as it is (between
-// quotes where the message quotes it), anything else the whole string in
-// the shell's $'...' form, which keeps the message on one line.
+// A string from the user in a message: printable UTF-8 as the shell would
+// take it back (between single quotes where the message quotes it),
+// anything else the whole string in the shell's $'...' form, which keeps
+// the message on one line. And whole, however long.
 TEST(Message, ShowsUserStringsOnOneLine) {
   struct Case {
     std::string_view text;
@@ -173,14 +174,28 @@ TEST(Message, ShowsUserStringsOnOneLine) {
   } cases[] = {
       {"sequences.txt", "sequences.txt", "'sequences.txt'"},
       {"-", "-", "'-'"},
-      {"", "", "''"},
-      {" it's ~a\\b\"", " it's ~a\\b\"", "' it's ~a\\b\"'"},
+      {"", "''", "''"},
+      {"a,b%c+d@e]f{g}h_i~j#k.txt", "a,b%c+d@e]f{g}h_i~j#k.txt", "'a,b%c+d@e]f{g}h_i~j#k.txt'"},
+      {"a b", "'a b'", "'a b'"},
+      {"a:b", "'a:b'", "'a:b'"},
+      {"#a", "'#a'", "'#a'"},
+      {"~a", "'~a'", "'~a'"},
+      {"a$b", "'a$b'", "'a$b'"},
+      {"a=b", "'a=b'", "'a=b'"},
+      {"caf\xc3\xa9 b", "'caf\xc3\xa9 b'", "'caf\xc3\xa9 b'"},
+      // A single quote: the whole between double quotes where nothing
+      // else is special there, else closed, escaped and opened again.
+      {"it's a:b", "\"it's a:b\"", "'it's a:b'"},
+      {"~it's", "\"~it's\"", "'~it's'"},
+      {"'", "\"'\"", "'''"},
+      {"it's!", "'it'\\''s!'", "'it's!'"},
+      {" it's ~a\\b\"", "' it'\\''s ~a\\b\"'", "' it's ~a\\b\"'"},
       {"odd\nname", "$'odd\\nname'", "$'odd\\nname'"},
       {"\t\r it's a\\b", "$'\\t\\r it\\'s a\\\\b'", "$'\\t\\r it\\'s a\\\\b'"},
       {"caf\xc3\xa9", "caf\xc3\xa9", "'caf\xc3\xa9'"},
       {"\xc3\xa9.txt", "\xc3\xa9.txt", "'\xc3\xa9.txt'"},
-      {"\xf0\x9f\x98\x80 \xe2\x82\xac", "\xf0\x9f\x98\x80 \xe2\x82\xac",
-       "'\xf0\x9f\x98\x80 \xe2\x82\xac'"},
+      {"\xf0\x9f\x98\x80\xe2\x82\xac", "\xf0\x9f\x98\x80\xe2\x82\xac",
+       "'\xf0\x9f\x98\x80\xe2\x82\xac'"},
       // Printable characters stay among escapes; invalid, overlong, cut
       // short, surrogate, C1 control and line separator do not.
       {"\xc3\xa9\n", "$'\xc3\xa9\\n'", "$'\xc3\xa9\\n'"},
@@ -200,6 +215,9 @@ TEST(Message, ShowsUserStringsOnOneLine) {
     EXPECT_EQ((io::Message() << io::shown(c.text)).text(), c.shown);
     EXPECT_EQ((io::Message() << io::quoted(c.text)).text(), c.quoted);
   }
+  const std::string name(3000, 'n');
+  EXPECT_EQ((io::Message() << io::shown(name) << ": No such file or directory").text(),
+            name + ": No such file or directory");
 }
 
 // A fault found in an Input other than the standard input is placed at that
