@@ -134,11 +134,11 @@ const Case kCases[] = {
     {"double_dash_then_missing_file_named_like_an_option", "-- --frobnicate", "in", "",
      "{P}: --frobnicate: No such file or directory\n", 1, false},
     {"missing_file_after_answers", "in.1 missing in.2", "in", "{out.1}",
-     "{P}: missing: No such file or directory\n", 1, false},
-    {"missing_file_first", "missing in", "in", "", "{P}: missing: No such file or directory\n", 1,
-     false},
-    {"directory_after_answers", "in.1 dir in.2", "in", "{out.1}", "{P}: dir: Is a directory\n", 1,
-     false},
+     "{P}: missing: No such file or directory; the file after it is not read\n", 1, false},
+    {"missing_file_first", "missing in", "in", "",
+     "{P}: missing: No such file or directory; the file after it is not read\n", 1, false},
+    {"directory_after_answers", "in.1 dir in.2", "in", "{out.1}",
+     "{P}: dir: Is a directory; the file after it is not read\n", 1, false},
     // After the last instance (of a counted batch too), every FILE is
     // still opened in its turn, and one that cannot be is reported.
     {"missing_file_after_the_last_instance", "in missing", "in", "{out}",
@@ -146,11 +146,11 @@ const Case kCases[] = {
     {"directory_after_the_last_instance", "in - dir", "empty", "{out}",
      "{P}: dir: Is a directory\n", 1, true},
     {"missing_file_named_in_utf8", "in.1 caf\xc3\xa9.txt in.2", "in", "{out.1}",
-     "{P}: caf\xc3\xa9.txt: No such file or directory\n", 1, false},
+     "{P}: caf\xc3\xa9.txt: No such file or directory; the file after it is not read\n", 1, false},
     // A name that is not all printable is shown in the shell's $'...'
     // form: the message stays on one line.
     {"missing_file_named_over_two_lines", "in.1 odd\nname in.2", "in", "{out.1}",
-     "{P}: $'odd\\nname': No such file or directory\n", 1, false},
+     "{P}: $'odd\\nname': No such file or directory; the file after it is not read\n", 1, false},
     {"line_buffered", "--line-buffered in.1 in.2", "in", "{out}", "", 0, false},
     {"threads", "--threads=3 in.1 in.2", "in", "{out}", "", 0, false},
     {"threads_as_the_next_argument", "--threads 2 tok.1 tok.2", "in", "{out}", "", 0, false},

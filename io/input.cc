@@ -139,21 +139,29 @@ bool Input::refill() {
     offset_ += static_cast<uint64_t>(end_ - buf_);
   }
   buf_ = pos_ = end_ = base_;
-  if (failed_) stop(failure_);
-  if (before_read_) before_read_->flush();
-  size_t file = 0;
-  const char* name = nullptr;
-  Message why;
-  ssize_t n = source_.read(buf_, kSize, file, name, why);
-  if (n < 0) stop(why);
-  if (n == 0) {
-    ended_ = true;
-    return false;
+  if (!failed_) {
+    if (before_read_) before_read_->flush();
+    size_t file = 0;
+    const char* name = nullptr;
+    Message why;
+    ssize_t n = source_.read(buf_, kSize, file, name, why);
+    if (n < 0) {
+      failed_ = true;
+      failure_ = why;
+    }
+    if (n > 0) {
+      end_ = buf_ + n;
+      ++blocks_;
+      if (file != buffered_file_) started_file(file, name);
+      return true;
+    }
   }
-  end_ = buf_ + n;
-  ++blocks_;
-  if (file != buffered_file_) started_file(file, name);
-  return true;
+  // The end of the input, or a file that fails: the input so far ends
+  // here, as if the files were joined by cat, and the failure is reported
+  // once what it completes is answered.
+  reached_failure_ = failed_;
+  ended_ = true;
+  return false;
 }
 
 Input::Position Input::position() const {
@@ -165,6 +173,9 @@ Input::Position Input::position() const {
 }
 
 void Input::fail(const Message& message) const {
+  // Whatever the program makes of an input cut short, the failure that
+  // cut it is what is wrong.
+  if (reached_failure_) stop(failure_);
   Position at = position();
   Message placed;
   placed << shown(at.name) << ':' << at.line << ": " << message.text();
@@ -172,12 +183,18 @@ void Input::fail(const Message& message) const {
   stop(placed);
 }
 
+void Input::finish_reading() const {
+  if (reached_failure_) stop(failure_);
+}
+
 void Input::open_the_rest() {
+  finish_reading();
   Message why;
   if (!in_memory_ && !source_.open_the_rest(why)) stop(why);
 }
 
 void Input::note(const Message& message) const {
+  if (reached_failure_) stop(failure_);
   Position at = position();
   Message placed;
   placed << shown(at.name) << ':' << at.line << ": " << message.text();

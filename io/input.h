@@ -51,15 +51,23 @@ class Input {
   // who reads the larger input to report.
   Input(const char* begin, const char* end, Position at, bool line_start);
 
-  // After the last instance of a counted batch: every FILE operand not
-  // read is opened all the same, without reading it, and one that cannot
-  // be opened (or is a directory) ends the program as reading it would.
+  // Once the program has read what it reads: where the reading met a
+  // file that fails, ends the program with that failure.
+  void finish_reading() const;
+
+  // After the last instance of a counted batch (finish_reading() first):
+  // every FILE operand not read is opened all the same, without reading
+  // it, and one that cannot be opened (or is a directory) ends the program
+  // as reading it would.
   void open_the_rest();
 
   // Reads these files instead, in order, "-" being standard input; none
   // means standard input. The names must outlive the Input. A file that
-  // cannot be opened or read ends the program with "<program>: <name>:
-  // <reason>" once the input before it has been answered.
+  // cannot be opened or read ends the input where it stands, as if the
+  // files were joined by cat: what the input before it completes is
+  // answered, and then, instead of whatever the program would say at the
+  // end of its input, the program ends with "<program>: <name>: <reason>"
+  // (finish_reading(), fail(), note()).
   void open(const char* const* names, size_t count) {
     source_.open(names, count);
     if (count > 0) name_ = names[0];
@@ -69,8 +77,8 @@ class Input {
   //
   // Reads once more after the bytes buffered, from the file they come from,
   // until the buffer holds `limit` bytes (at most kSize): how many bytes
-  // came, 0 at the end of that file, -1 when it cannot be read (the next
-  // refill() reports it).
+  // came, 0 at the end of that file, -1 when it cannot be read (the input
+  // then ends where the next refill() is wanted).
   ssize_t read_more(size_t limit);
   // Moves on to the next file, once every byte buffered has been taken:
   // false at the end of the input.
@@ -143,10 +151,13 @@ class Input {
   // Ends the program for a fault in this input, placed where it stands:
   // flushes `before_read`, then "<program>: <file>:<line>: <message>",
   // exit status 1. An input of bytes in memory throws the Fault instead.
+  // Where the input was cut short by a file that fails, that failure is
+  // reported instead (see open()).
   [[noreturn]] void fail(const Message& message) const;
   // Says something about the input where it stands, in the same form,
   // once the output before it is flushed; the program goes on (status 0).
-  // An input of bytes in memory throws it as a Fault, marked a note.
+  // An input of bytes in memory throws it as a Fault, marked a note. As
+  // fail() where the input was cut short by a file that fails.
   void note(const Message& message) const;
 
  private:
@@ -158,9 +169,11 @@ class Input {
 
   Source source_;
   Output* before_read_ = nullptr;
-  // Why the source could not be read, for refill() to report.
+  // Why the source could not be read, and whether the reading has met it:
+  // the input ended there for the program.
   Message failure_;
   bool failed_ = false;
+  bool reached_failure_ = false;
   bool in_memory_ = false;
   std::unique_ptr<char[]> storage_;
   char* base_;  // the buffer in use: kSize + kSlack bytes

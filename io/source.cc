@@ -55,7 +55,7 @@ ssize_t Source::read_file(char* to, size_t n, size_t& file, const char*& name, M
   }
   if (got < 0) {
     // The file could not be opened or read.
-    why << shown(reading_) << ": " << std::strerror(error_);
+    failed(why, reading_, error_);
     return -1;
   }
   file = file_;
@@ -86,11 +86,18 @@ bool Source::open_the_rest(Message& why) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
     if (fd >= 0) ::close(fd);
     if (error != 0) {
-      why << shown(name) << ": " << std::strerror(error);
+      --names_left_;
+      failed(why, name, error);
       return false;
     }
   }
   return true;
+}
+
+void Source::failed(Message& why, const char* name, int error) const {
+  why << shown(name) << ": " << std::strerror(error);
+  if (names_left_ == 1) why << "; the file after it is not read";
+  if (names_left_ > 1) why << "; the " << names_left_ << " files after it are not read";
 }
 
 bool Source::seekable(Seekable& s) {

@@ -24,7 +24,8 @@ class Source {
   // One read(2) of up to n bytes into `to`, all from one file: how many,
   // or 0 at the end of the input (which stays ended). `file` counts the
   // files from 1 and `name` names the one the bytes come from. -1 when a
-  // file cannot be opened or read; `why` then holds "<name>: <reason>".
+  // file cannot be opened or read; `why` then holds "<name>: <reason>",
+  // and "; the 2 files after it are not read" where files follow it.
   ssize_t read(char* to, size_t n, size_t& file, const char*& name, Message& why);
 
   // The same within the file being read: 0 at its end, where next_file()
@@ -60,6 +61,9 @@ class Source {
   void skip_to(uint64_t offset);
 
  private:
+  // "<name>: <reason>", and the files after it not read.
+  void failed(Message& why, const char* name, int error) const;
+
   int fd_;
   const char* reading_ = "-";           // the file read(2) reads
   const char* const* names_ = nullptr;  // the files after it

@@ -8,6 +8,7 @@ Output out(STDOUT_FILENO);
 Input in(STDIN_FILENO, &out);
 
 int finish() {
+  in.finish_reading();
   out.flush();
   return 0;
 }

@@ -12,7 +12,8 @@ extern Output out;
 extern Input in;
 
 // Delivers the pending output and returns the exit status for main: 0, as a
-// failed write has already ended the program.
+// failed write has already ended the program, and so has a file that
+// failed where the input ended (Input::finish_reading()).
 int finish();
 
 }  // namespace io
