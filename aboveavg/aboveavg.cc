@@ -9,6 +9,7 @@
 
 #include "aboveavg/help.h"
 #include "io/ints.h"
+#include "io/batch.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "kernels/kernels.h"
@@ -110,6 +111,6 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   parallel::run(Aboveavg(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
-  io::in.open_the_rest();
+  io::finish_batch(io::in, count);
   return io::finish();
 }

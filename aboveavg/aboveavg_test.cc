@@ -73,8 +73,9 @@ TEST(Aboveavg, CountsAndLayout) {
   const Case cases[] = {
       {"2\n3 70 90 80\n3 70 90 81\n", "33.333%\n66.667%\n"},
       {"+2 3 70\t90\r\n80 03 -70 -090 -81", "33.333%\n33.333%\n"},
-      {"1 1 5 whatever follows the last list", "0.000%\n"},
-      {"0 x", ""},
+      {"1 1 5 whatever follows the last list", "0.000%\n",
+       "aboveavg: -:1: the count of 1 was reached; the rest is not read\n"},
+      {"0 x", "", "aboveavg: -:1: the count of 0 was reached; the rest is not read\n"},
       {"-3 x", "", "aboveavg: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \t\r\n\v\f", ""},

@@ -14,6 +14,7 @@
 #include "arrangements/count.h"
 #include "arrangements/help.h"
 #include "io/decimal.h"
+#include "io/batch.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "kernels/kernels.h"
@@ -203,6 +204,6 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   parallel::run(Arrangements(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
-  io::in.open_the_rest();
+  io::finish_batch(io::in, count);
   return io::finish();
 }

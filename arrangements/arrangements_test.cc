@@ -35,11 +35,15 @@ TEST(Arrangements, Answers) {
       // Words are separated by any whitespace; the last needs no line end.
       {"+3\r\nab\r\n\tabc\v\fa", "Data set 1: 2\nData set 2: 6\nData set 3: 1\n"},
       {"2ab abc", "Data set 1: 2\nData set 2: 6\n"},
-      // Only the announced words are read: what follows is never looked at.
-      {"2 ab abc abcd", "Data set 1: 2\nData set 2: 6\n"},
-      {"1 ab \0 x"sv, "Data set 1: 2\n"},
-      {"0 ab", ""},
-      {"0 \0"sv, ""},
+      // Only the announced words are answered: where more follows in a
+      // file, a note says that it is not read.
+      {"2 ab abc abcd", "Data set 1: 2\nData set 2: 6\n",
+       "arrangements: -:1: the count of 2 was reached; the rest is not read\n"},
+      {"1 ab \0 x"sv, "Data set 1: 2\n",
+       "arrangements: -:1: the count of 1 was reached; the rest is not read\n"},
+      {"0 ab", "", "arrangements: -:1: the count of 0 was reached; the rest is not read\n"},
+      {"0 \0"sv, "", "arrangements: -:1: the count of 0 was reached; the rest is not read\n"},
+      {"1 ab \r\n\t\n", "Data set 1: 2\n"},
       {"-2147483648 ab", "",
        "arrangements: -:1: count -2147483648 is negative: nothing is answered\n"},
       {"", ""},

@@ -619,7 +619,15 @@ class Edges : public testing::TestWithParam<Program> {
                                               : "pipe of " + std::to_string(command.chunk));
       command.input = input;
       Outcome got = testing_run::run(GetParam().name, command);
-      EXPECT_EQ(got.err, "");
+      // A piece placed as a record count can make a counted batch end
+      // before its input: a file then says that the rest is not read.
+      bool rest_unread = command.feed == Feed::file &&
+                         got.err.starts_with(std::string(GetParam().name) + ": -:") &&
+                         got.err.ends_with(" was reached; the rest is not read\n") &&
+                         std::count(got.err.begin(), got.err.end(), '\n') == 1;
+      if (!rest_unread) {
+        EXPECT_EQ(got.err, "");
+      }
       EXPECT_EQ(got.status, 0);
       EXPECT_EQ(first_difference(got.out, want.out), "");
     }

@@ -61,7 +61,7 @@ void Reader::note_stop(std::string_view where) const {
   io::describe_byte(message, stop_byte_);
   message << ": not a number";
   if (stop_byte_ >= 0) message << "; the rest is not read";
-  in_.note(message);
+  in_.note(message, stop_byte_ >= 0);
 }
 
 bool Reader::read_bits(uint64_t& bits) {

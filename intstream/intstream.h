@@ -42,8 +42,9 @@ class Reader {
   // After a failed read: where it stopped before the end of the input (a
   // byte where a number cannot begin, perhaps after a sign, or a sign at
   // the end), a note that says so where the input stands, `where` first:
-  // "<where>stopped at 'x': not a number; the rest is not read". Nothing
-  // at the end of the input.
+  // "<where>stopped at 'x': not a number; the rest is not read", and a
+  // note for each FILE after it ("<name>: not read: the reading stopped in
+  // <file>"). Nothing at the end of the input.
   void note_stop(std::string_view where) const;
   // Whether the failed read stopped before the end of the input.
   bool stopped_early() const { return stop_ != Stop::end; }

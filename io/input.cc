@@ -172,40 +172,80 @@ Input::Position Input::position() const {
   return {name_, line + 1};
 }
 
+Message Input::placed(const Message& message) const {
+  Position at = position();
+  Message placed;
+  placed << shown(at.name) << ':' << at.line << ": " << message.text();
+  return placed;
+}
+
 void Input::fail(const Message& message) const {
   // Whatever the program makes of an input cut short, the failure that
   // cut it is what is wrong.
   if (reached_failure_) stop(failure_);
-  Position at = position();
-  Message placed;
-  placed << shown(at.name) << ':' << at.line << ": " << message.text();
-  if (in_memory_) throw Fault{placed};
-  stop(placed);
+  if (in_memory_) throw Fault{placed(message)};
+  stop(placed(message));
 }
 
 void Input::finish_reading() const {
   if (reached_failure_) stop(failure_);
 }
 
-void Input::open_the_rest() {
-  finish_reading();
+std::vector<const char*> Input::open_the_rest() {
   Message why;
-  if (!in_memory_ && !source_.open_the_rest(why)) stop(why);
+  std::vector<const char*> unread;
+  if (!in_memory_ && !source_.open_the_rest(why, unread)) stop(why);
+  return unread;
 }
 
-void Input::note(const Message& message) const {
+bool Input::more_in_this_file() {
+  Source::Seekable file;
+  if (!seekable(file)) return false;
+  for (;;) {
+    advance(kernels().skip_space(pos_, end_));
+    if (pos_ != end_) return true;
+    if (read_more(kSize) <= 0) return false;
+  }
+}
+
+void Input::note(const Message& message, bool rest_unread) const {
   if (reached_failure_) stop(failure_);
-  Position at = position();
-  Message placed;
-  placed << shown(at.name) << ':' << at.line << ": " << message.text();
-  if (in_memory_) throw Fault{placed, true};
+  const char* here = position().name;
+  if (in_memory_) throw Fault{placed(message), true, rest_unread ? here : nullptr};
+  say(placed(message));
+  if (rest_unread) name_unread(here);
+}
+
+void Input::pass_on(const Fault& note) const {
+  say(note.message);
+  if (note.stopped_in) name_unread(note.stopped_in);
+}
+
+void Input::name_unread(const char* stopped_in) const {
+  for (const char* name : source_.named_after(stopped_in)) {
+    Message note;
+    note << shown(name) << ": not read: the reading stopped in ";
+    name_file(note, stopped_in);
+    warn(note);
+  }
+}
+
+void Input::say(const Message& message) const {
   if (before_read_) before_read_->flush();
-  warn(placed);
+  warn(message);
 }
 
 void Input::stop(const Message& message) const {
   if (before_read_) before_read_->flush();
   die(message);
+}
+
+void name_file(Message& message, const char* name) {
+  if (std::strcmp(name, "-") == 0) {
+    message << "standard input";
+  } else {
+    message << shown(name);
+  }
 }
 
 }  // namespace io

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "io/fail.h"
 #include "io/source.h"
@@ -58,8 +59,16 @@ class Input {
   // After the last instance of a counted batch (finish_reading() first):
   // every FILE operand not read is opened all the same, without reading
   // it, and one that cannot be opened (or is a directory) ends the program
-  // as reading it would.
-  void open_the_rest();
+  // as reading it would. Returns those that may hold bytes (all but the
+  // regular files with none).
+  std::vector<const char*> open_the_rest();
+  // Whether, in a regular file, a byte other than whitespace comes after
+  // where the input stands, before the end of that file: reads on within
+  // it until one does, and stands there. False for other files: a pipe or
+  // a terminal is not read on, since its writer may never end it.
+  bool more_in_this_file();
+  // The name of the file being read.
+  const char* reading() const { return source_.name(); }
 
   // Reads these files instead, in order, "-" being standard input; none
   // means standard input. The names must outlive the Input. A file that
@@ -157,12 +166,24 @@ class Input {
   // Says something about the input where it stands, in the same form,
   // once the output before it is flushed; the program goes on (status 0).
   // An input of bytes in memory throws it as a Fault, marked a note. As
-  // fail() where the input was cut short by a file that fails.
-  void note(const Message& message) const;
+  // fail() where the input was cut short by a file that fails. With
+  // `rest_unread`, the note ends the reading before the end of the input:
+  // each FILE named after the one it stands in then has a note of its own,
+  // "<name>: not read: the reading stopped in <file>".
+  void note(const Message& message, bool rest_unread = false) const;
+  // Says a note found in a piece of this input, as note() would have.
+  void pass_on(const struct Fault& note) const;
+  // Says something not placed in the input ("<program>: <message>") once
+  // the output before it is flushed; the program goes on.
+  void say(const Message& message) const;
 
  private:
   // Flushes `before_read`, then dies with the message as it is.
   [[noreturn]] void stop(const Message& message) const;
+  // "<message>" after "<file>:<line>: ", where the input stands.
+  Message placed(const Message& message) const;
+  // The notes of the FILEs named after `stopped_in`, not read.
+  void name_unread(const char* stopped_in) const;
 
   // Positions start again at the first bytes of a file.
   void started_file(size_t file, const char* name);
@@ -197,7 +218,14 @@ struct Fault {
   // A note (Input::note()) rather than a fault: it stops the program, but
   // does not change its exit status.
   bool note = false;
+  // For a note that ends the reading before the end of the input: the
+  // file it stands in, after which the FILEs named are not read.
+  const char* stopped_in = nullptr;
 };
+
+// A file as a sentence names it: "standard input" for "-", else as
+// shown().
+void name_file(Message& message, const char* name);
 
 // A fault in `in`: in.fail() with the message made of the parts.
 template <class... Parts>

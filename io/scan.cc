@@ -127,15 +127,6 @@ void describe_byte(Message& message, int c) {
   }
 }
 
-int32_t read_count(Input& in) {
-  int32_t count = 0;
-  Scan result = scan_int(in, count);
-  if (result == Scan::end) return 0;
-  if (result != Scan::ok) fail_scan(in, result, "count");
-  if (count < 0) in.note(Message() << "count " << count << " is negative: nothing is answered");
-  return count;
-}
-
 namespace {
 
 // Copies bytes up to the first one for which `stop` holds, across blocks.

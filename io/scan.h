@@ -113,12 +113,6 @@ inline void end_line(Input& in) {
   if (in.peek() == '\n') in.get();
 }
 
-// The leading "%d" count of a program that reads a counted batch. An empty
-// or whitespace-only input is an empty batch: 0. Anything else that is not
-// an integer ends the program with "count: <what went wrong>". A negative
-// count is an empty batch too, with a note that says so.
-int32_t read_count(Input& in);
-
 // "%d" where an integer must follow: anything else ends the program with
 // "<where...>: <what went wrong>".
 template <class... Where>

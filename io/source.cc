@@ -11,6 +11,7 @@
 namespace io {
 
 void Source::open(const char* const* names, size_t count) {
+  named_ = {names, count};
   names_ = names;
   names_left_ = count;
   if (count > 0) {
@@ -74,24 +75,42 @@ ssize_t Source::read(char* to, size_t n, size_t& file, const char*& name, Messag
   }
 }
 
-bool Source::open_the_rest(Message& why) {
+bool Source::open_the_rest(Message& why, std::vector<const char*>& unread) {
   for (; names_left_ > 0; --names_left_, ++names_) {
     const char* name = *names_;
-    if (std::strcmp(name, "-") == 0) continue;
+    struct stat st;
+    if (std::strcmp(name, "-") == 0) {
+      // Standard input, as it stands: a regular file may have been read
+      // to its end already. One closed has nothing to say.
+      off_t at = 0;
+      if (::fstat(STDIN_FILENO, &st) != 0) continue;
+      bool regular = S_ISREG(st.st_mode) && (at = ::lseek(STDIN_FILENO, 0, SEEK_CUR)) >= 0;
+      if (!regular || st.st_size > at) unread.push_back(name);
+      continue;
+    }
     int fd;
     while ((fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == EINTR) {
     }
     int error = fd < 0 ? errno : 0;
-    struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+    if (fd >= 0 && ::fstat(fd, &st) != 0) error = errno;
+    if (error == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
     if (fd >= 0) ::close(fd);
     if (error != 0) {
       --names_left_;
       failed(why, name, error);
       return false;
     }
+    // A FIFO, a terminal or a device may hold bytes: they are not read.
+    if (!S_ISREG(st.st_mode) || st.st_size > 0) unread.push_back(name);
   }
   return true;
+}
+
+std::span<const char* const> Source::named_after(const char* name) const {
+  for (size_t i = 0; i < named_.size(); ++i) {
+    if (named_[i] == name) return named_.subspan(i + 1);
+  }
+  return {};
 }
 
 void Source::failed(Message& why, const char* name, int error) const {

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <span>
+#include <vector>
 
 #include "io/fail.h"
 
@@ -41,8 +43,12 @@ class Source {
   // Opens each file named after the one being read, without reading it
   // (and without waiting, for a FIFO), and closes it again: false at the
   // first that cannot be opened, or is a directory, with `why` as read()
-  // would say it.
-  bool open_the_rest(Message& why);
+  // would say it. Adds to `unread` those that may hold bytes: all but the
+  // regular files with none left to read.
+  bool open_the_rest(Message& why, std::vector<const char*>& unread);
+  // The files named after `name`, which is one of them (none where it is
+  // not, as for standard input read without files named).
+  std::span<const char* const> named_after(const char* name) const;
   // Whether the file being read is the last of the input.
   bool last_file() const { return names_left_ == 0; }
 
@@ -65,6 +71,7 @@ class Source {
   void failed(Message& why, const char* name, int error) const;
 
   int fd_;
+  std::span<const char* const> named_;  // every file named
   const char* reading_ = "-";           // the file read(2) reads
   const char* const* names_ = nullptr;  // the files after it
   size_t names_left_ = 0;

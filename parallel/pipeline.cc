@@ -97,7 +97,7 @@ struct Chunk {
     io::Output out;
     bool faulted = false;  // ended by a fault, reported as one thread does
     bool noted = false;    // or by a note, said as one thread says it
-    io::Message fault;
+    io::Fault fault;
     std::exception_ptr error;  // or by an exception
     bool stopped = false;      // or the program stopped before `count`
   } answers[2];
@@ -269,7 +269,7 @@ void Pipeline::run() {
   }
   join();
   if (ending_ && ending_->error) std::rethrow_exception(ending_->error);
-  if (ending_ && ending_->faulted) io::die(ending_->fault);
+  if (ending_ && ending_->faulted) io::die(ending_->fault.message);
   if (!ending_ && cut_error_) std::rethrow_exception(cut_error_);
 }
 
@@ -374,7 +374,7 @@ void Pipeline::write_head(std::unique_lock<std::mutex>& lock) {
   Chunk::Answers& a = c->answers[c->winner];
   lock.unlock();
   io::out.write_out(a.out.contents());
-  if (a.noted) io::warn(a.fault);
+  if (a.noted) io::in.pass_on(a.fault);
   lock.lock();
   writing_ = false;
   c->unwritten = false;
@@ -401,7 +401,7 @@ void Pipeline::answer(std::unique_lock<std::mutex>& lock, Chunk& c, int which) {
     a.stopped = program_.answer(in, a.out, c.first, c.count) < c.count;
   } catch (const io::Fault& fault) {
     (fault.note ? a.noted : a.faulted) = true;
-    a.fault = fault.message;
+    a.fault = fault;
   } catch (...) {
     a.error = std::current_exception();
   }

@@ -119,15 +119,18 @@ void expect_everywhere(const Program& p, const std::string& text, const std::str
   for (int i = 0; i < 3; ++i) {
     files.push_back(dir.file(std::string(1, 'a' + i), text.substr(cuts[i], cuts[i + 1] - cuts[i])));
   }
-  auto place = [&](bool in_files) {
-    size_t from = 0;
-    std::string name = "-";
+  // The file of the fault.
+  auto file_of = [&](bool in_files) {
+    int file = -1;
     for (int i = 0; in_files && i < 3; ++i) {
-      if (fault_at >= cuts[i]) {
-        from = cuts[i];
-        name = files[i];
-      }
+      if (fault_at >= cuts[i]) file = i;
     }
+    return file;
+  };
+  auto place = [&](bool in_files) {
+    int file = file_of(in_files);
+    size_t from = file < 0 ? 0 : cuts[file];
+    std::string name = file < 0 ? "-" : files[file];
     return name + ":" +
            std::to_string(1 + std::count(text.begin() + from, text.begin() + fault_at, '\n'));
   };
@@ -152,6 +155,11 @@ void expect_everywhere(const Program& p, const std::string& text, const std::str
       std::string err = message.empty()
                             ? ""
                             : std::string(p.name) + ": " + place(in_files) + ": " + message + "\n";
+      // A note that stops the reading names the FILEs after it.
+      for (int i = file_of(in_files) + 1; p.note && i > 0 && i < 3; ++i) {
+        err += p.name + (": " + files[i] + ": not read: the reading stopped in ") +
+               files[file_of(in_files)] + "\n";
+      }
       if (in_files && p.found_late && !message.empty()) {
         err = err.substr(err.rfind(": " + message));
         EXPECT_TRUE(got.err.ends_with(err)) << got.err;

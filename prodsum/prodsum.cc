@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "io/batch.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "parallel/pipeline.h"
@@ -93,6 +94,6 @@ int main(int argc, char** argv) {
   cli::start(argc, argv, kHelp);
   int32_t cases = io::read_count(io::in);
   parallel::run(Prodsum(), 1, cases > 0 ? static_cast<uint64_t>(cases) : 0);
-  io::in.open_the_rest();
+  io::finish_batch(io::in, cases);
   return io::finish();
 }

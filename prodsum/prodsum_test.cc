@@ -17,7 +17,7 @@ TEST(Prodsum, Answers) {
       // A record count of 0 or less reads no records.
       {"3\n0\n-5\n1\n1 1 1\n", "0\n0\n1\n"},
       // A case count of 0 or less reads nothing further.
-      {"0\n1 2 3", ""},
+      {"0\n1 2 3", "", "prodsum: -:2: the count of 0 was reached; the rest is not read\n"},
       {"-3 x", "", "prodsum: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \r\n\t\v\f", ""},

@@ -8,6 +8,7 @@
 // with several and small blocks, or line-buffered.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -68,7 +69,8 @@ Outcome run(const std::string& program, const Mode& mode, Before before, const S
             const std::string& input, const std::vector<std::string>& after) {
   Command command{.args = mode.args, .dir = dir.path(), .env = mode.env};
   if (before == Before::operand) {
-    command.args.push_back(dir.file("input", input));
+    dir.file("input", input);
+    command.args.push_back("input");
   } else {
     command.args.push_back("-");
     command.input = input;
@@ -120,6 +122,98 @@ TEST(FailingFile, SaysHowManyFilesAfterItAreNotRead) {
       EXPECT_EQ(run(p.name, kModes[0], Before::operand, dir, p.input, c.after), want);
       EXPECT_EQ(run(p.name, kModes[1], Before::operand, dir, p.input, c.after), want);
     }
+  }
+}
+
+// What is not read is said, in notes after every answer, with status 0:
+// the rest of a regular file where a counted program reached its count
+// (a pipe is not read on), the FILEs named after it that may hold bytes,
+// and the FILEs named after the one where barter or cubesum stopped.
+struct Unread {
+  const char* program;
+  const char* input;
+  const char* answers;
+  // The note placed in the input (after "<file>:"), and whether it is
+  // said where the input is a pipe too.
+  const char* note;
+  bool on_a_pipe;
+  // The reason in the notes of the FILEs after it, {F} standing for the
+  // file it is about.
+  const char* later;
+};
+
+const Unread kUnread[] = {
+    {"arrangements", "2\nab\nabc\nabcd\nzz\n", "Data set 1: 2\nData set 2: 6\n",
+     "4: the count of 2 was reached; the rest is not read", false,
+     "the count of 2 was reached in {F}"},
+    {"splice", "1\na<b>c<d>e\nx...y\n\n p<q>r<s>t\n...\n", "abcde\nxdcbe\n",
+     "5: the count of 1 was reached; the rest is not read", false,
+     "the count of 1 was reached in {F}"},
+    {"aboveavg", "1\n3 70 90 81\n\n\t2 1 2\n", "66.667%\n",
+     "4: the count of 1 was reached; the rest is not read", false,
+     "the count of 1 was reached in {F}"},
+    {"prodsum", "1\n1\n1 2 3 1\n4 5 6\n", "3\n",
+     "3: the count of 1 was reached; the rest is not read", false,
+     "the count of 1 was reached in {F}"},
+    // Whitespace alone after the count: nothing to say of it.
+    {"arrangements", "2\nab\nabc\n \r\n\t\n", "Data set 1: 2\nData set 2: 6\n", nullptr, false,
+     "the count of 2 was reached in {F}"},
+    {"prodsum", "0 1\n", "", "1: the count of 0 was reached; the rest is not read", false,
+     "the count of 0 was reached in {F}"},
+    {"aboveavg", "-2\n1 5\n", "", "1: count -2 is negative: nothing is answered", true,
+     "the count -2 in {F} is negative"},
+    {"barter", "4 3\n10 3\nx 5\n", "5\n14\n",
+     "3: stopped at 'x': not a number; the rest is not read", true, "the reading stopped in {F}"},
+    {"cubesum", "1\n2\n\n- x\n3\n", "1\n9\n",
+     "4: stopped at '-' followed by 'x': not a number; the rest is not read", true,
+     "the reading stopped in {F}"},
+};
+
+TEST(NotRead, SaidOnceForTheRestAndForEachFileAfter) {
+  Scratch dir;
+  dir.file("more", "1 2 3\n");
+  dir.file("empty", "");
+  for (const Unread& u : kUnread) {
+    // The counted programs open the FILEs after the count to check them:
+    // an empty one has nothing left unread. barter and cubesum name every
+    // FILE they did not open.
+    bool counted = std::string_view(u.later).starts_with("the count");
+    for (const Mode& mode : kModes) {
+      for (Before before : {Before::operand, Before::stdin_file, Before::stdin_pipe}) {
+        SCOPED_TRACE(std::string(u.program) + " on " + testing::PrintToString(u.input) + ", " +
+                     mode.name + ", input given as " + std::to_string(static_cast<int>(before)));
+        std::string name = before == Before::operand ? "input" : "-";
+        std::string in_words = before == Before::operand ? "input" : "standard input";
+        std::string err;
+        if (u.note && (u.on_a_pipe || before != Before::stdin_pipe)) {
+          err += u.program + (": " + name + ":" + u.note) + "\n";
+        }
+        for (const char* later : {"more", "empty"}) {
+          if (counted && std::string_view(later) == "empty") continue;
+          std::string reason = u.later;
+          reason.replace(reason.find("{F}"), 3, in_words);
+          err += u.program + (": " + std::string(later) + ": not read: " + reason) + "\n";
+        }
+        EXPECT_EQ(run(u.program, mode, before, dir, u.input, {"more", "empty"}),
+                  (Outcome{u.answers, err, 0}));
+      }
+    }
+  }
+}
+
+// A FILE after the count that cannot be opened: the answers, then one
+// line, the failure's, where there would be notes (a negative count's
+// too).
+TEST(NotRead, OneLineWhereAFileAfterTheCountFails) {
+  Scratch dir;
+  for (const Unread& u : kUnread) {
+    if (!std::string_view(u.later).starts_with("the count")) continue;
+    SCOPED_TRACE(std::string(u.program) + " on " + testing::PrintToString(u.input));
+    EXPECT_EQ(run(u.program, kModes[1], Before::operand, dir, u.input, {"missing", "more"}),
+              (Outcome{u.answers,
+                       u.program + std::string(": missing: No such file or directory; the file "
+                                               "after it is not read\n"),
+                       1}));
   }
 }
 

@@ -1,12 +1,13 @@
 // Nothing is dropped without a word: where barter and cubesum stop before
 // the end of their input (a byte where no number begins, a sign with no
 // number, a lone first number of a pair), and where a counted program is
-// given a negative count, one note on standard error says where and why;
-// the answers before it and the exit status 0 stay as they are. Clean
-// input says nothing. The note is the same, at the same place (its file
-// and line), however the input arrives: standard input as a file or a
-// pipe read in pieces, one FILE operand or two cut at any byte, one
-// thread or several with small blocks.
+// given a negative count, one note on standard error says where and why,
+// and where that ends the reading, each FILE named after it has a note of
+// its own; the answers before them and the exit status 0 stay as they
+// are. Clean input says nothing. The notes are the same, at the same
+// place (its file and line), however the input arrives: standard input as
+// a file or a pipe read in pieces, one FILE operand or two cut at any
+// byte, one thread or several with small blocks.
 
 #include <algorithm>
 #include <string>
@@ -28,34 +29,45 @@ struct Case {
   std::string input;
   std::string out;
   std::string note;  // after "<program>: <file>:<line>: "
+  // Where the note ends the reading, the reason given in the note of each
+  // FILE named after the one it stands in ({F} for that file): every one
+  // for barter and cubesum, which do not open them, and those that are not
+  // empty for the counted programs, which do.
+  const char* later = nullptr;
 };
 
+const char* const kStopped = "the reading stopped in {F}";
+
 const Case kCases[] = {
-    {"cubesum", "1\n2\n@x\n3\n", "1\n9\n", "stopped at 'x': not a number; the rest is not read"},
+    {"cubesum", "1\n2\n@x\n3\n", "1\n9\n", "stopped at 'x': not a number; the rest is not read",
+     kStopped},
     {"cubesum",
      "@\xef\xbb\xbf"
      "5\n",
-     "", "stopped at byte 0xef: not a number; the rest is not read"},
+     "", "stopped at byte 0xef: not a number; the rest is not read", kStopped},
     // A compressed file given by mistake.
     {"cubesum", std::string("@\x1f\x8b\x08\x00", 4) + "7\n", "",
-     "stopped at byte 0x1f: not a number; the rest is not read"},
-    {"cubesum", "0@x10\n", "0\n", "stopped at 'x': not a number; the rest is not read"},
+     "stopped at byte 0x1f: not a number; the rest is not read", kStopped},
+    {"cubesum", "0@x10\n", "0\n", "stopped at 'x': not a number; the rest is not read", kStopped},
     {"cubesum", "7\n- @.5\n", "784\n",
-     "stopped at '-' followed by '.': not a number; the rest is not read"},
+     "stopped at '-' followed by '.': not a number; the rest is not read", kStopped},
     {"cubesum", "7\n+ \n@", "784\n",
      "stopped at '+' followed by the end of the input: not a number"},
     {"cubesum", "1\t2\r\n3 \n\n", "1\n9\n36\n", ""},
-    {"barter", "4 3@,10 3\n", "5\n", "stopped at ',': not a number; the rest is not read"},
+    {"barter", "4 3@,10 3\n", "5\n", "stopped at ',': not a number; the rest is not read",
+     kStopped},
     {"barter", "10 3\n7@", "14\n",
      "pair 2: the input ends after its first number, which is not answered"},
     {"barter", "10 3\n7\n\n@", "14\n",
      "pair 2: the input ends after its first number, which is not answered"},
     {"barter", "10 3\n7 @x 3\n", "14\n",
-     "pair 2: stopped at 'x': not a number; the rest is not read"},
+     "pair 2: stopped at 'x': not a number; the rest is not read", kStopped},
     {"barter", "10 3\n- 5 3\n", "14\n-5\n", ""},
-    {"aboveavg", "-2@\n3 1 2 3\n", "", "count -2 is negative: nothing is answered"},
-    {"prodsum", "\n  -1@\n", "", "count -1 is negative: nothing is answered"},
-    {"arrangements", "0\nabc\n", "", ""},
+    {"aboveavg", "-2@\n3 1 2 3\n", "", "count -2 is negative: nothing is answered",
+     "the count -2 in {F} is negative"},
+    {"prodsum", "\n  -1@\n", "", "count -1 is negative: nothing is answered",
+     "the count -1 in {F} is negative"},
+    {"arrangements", "0\n", "", ""},
 };
 
 struct Source {
@@ -92,6 +104,17 @@ TEST(Notes, SaidOnceWhereTheInputStops) {
       std::string err =
           c.note.empty() ? ""
                          : std::string(c.program) + ": " + place(files, at) + ": " + c.note + "\n";
+      // The FILEs after the one the note stands in.
+      bool every_one = c.later == kStopped;
+      size_t here = files.size();
+      for (size_t i = 0; c.later && i < files.size(); ++i) {
+        if (i > here && (every_one || !files[i].bytes.empty())) {
+          std::string reason = c.later;
+          reason.replace(reason.find("{F}"), 3, files[here].name);
+          err += std::string(c.program) + ": " + files[i].name + ": not read: " + reason + "\n";
+        }
+        if (place(files, at).starts_with(files[i].name + ":")) here = i;
+      }
       return Outcome{c.out, err, 0};
     };
     SCOPED_TRACE(std::string(c.program) + " on " + testing::PrintToString(input));

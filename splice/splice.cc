@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/batch.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "kernels/kernels.h"
@@ -146,6 +147,6 @@ int main(int argc, char** argv) {
     io::skip_space(io::in);
     parallel::run(Splice(), 1, static_cast<uint64_t>(count));
   }
-  io::in.open_the_rest();
+  io::finish_batch(io::in, count);
   return io::finish();
 }

@@ -41,9 +41,10 @@ TEST(Splice, Answers) {
       {"1\na\0<b\0>c<d>\0e\n\0...\n"sv, "a\0b\0cd\0e\n\0dcb\0\0e\n"sv},
       {"1\n\xff<\x80>\x7f<\t>%s\n%d...\n", "\xff\x80\x7f\t%s\n%d\t\x7f\x80%s\n"},
       // Only the announced cases are read.
-      {"1\na<b>c<d>e\nx...\nno markers\n", "abcde\nxdcbe\n"},
+      {"1\na<b>c<d>e\nx...\nno markers\n", "abcde\nxdcbe\n",
+       "splice: -:4: the count of 1 was reached; the rest is not read\n"},
       {"+1\na<b>c<d>e\nx...\n", "abcde\nxdcbe\n"},
-      {"0\nno markers\n", ""},
+      {"0\nno markers\n", "", "splice: -:2: the count of 0 was reached; the rest is not read\n"},
       {"-3\n", "", "splice: -:1: count -3 is negative: nothing is answered\n"},
       {"", ""},
       {" \t\r\n\v\f", ""},
