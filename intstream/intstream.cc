@@ -57,8 +57,11 @@ void Reader::note_stop(std::string_view where) const {
   message << where << "stopped at ";
   if (stop_ == Stop::sign_then_byte || stop_ == Stop::sign_then_end) {
     message << '\'' << stop_sign_ << "' followed by ";
+    io::describe_byte(message, stop_byte_);
+  } else {
+    // The input stands at the byte.
+    io::describe_found(message, in_, false);
   }
-  io::describe_byte(message, stop_byte_);
   message << ": not a number";
   if (stop_byte_ >= 0) message << "; the rest is not read";
   in_.note(message, stop_byte_ >= 0);

@@ -1,5 +1,6 @@
 #include "io/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "io/output.h"
@@ -34,6 +35,7 @@ ssize_t Input::read_more(size_t limit) {
   if (pos_ != base_) {
     lines_ += kernels().count_lines(buf_, pos_);
     if (pos_ != buf_) last_was_line_feed_ = pos_[-1] == '\n';
+    keep_behind(buf_, pos_);
     offset_ += static_cast<uint64_t>(pos_ - buf_);
     std::memmove(base_, pos_, static_cast<size_t>(end_ - pos_));
     end_ = base_ + (end_ - pos_);
@@ -71,6 +73,40 @@ void Input::started_file(size_t file, const char* name) {
   name_ = name;
   lines_ = 0;
   last_was_line_feed_ = true;
+  behind_length_ = 0;
+}
+
+void Input::keep_behind(const char* from, const char* to) {
+  auto n = static_cast<size_t>(to - from);
+  if (n >= kBehind) {
+    std::memcpy(behind_, to - kBehind, kBehind);
+    behind_length_ = kBehind;
+    return;
+  }
+  size_t keep = std::min(behind_length_, kBehind - n);
+  std::memmove(behind_, behind_ + behind_length_ - keep, keep);
+  std::memcpy(behind_ + keep, from, n);
+  behind_length_ = keep + n;
+}
+
+size_t Input::behind(char* to) const {
+  auto in_buffer = static_cast<size_t>(pos_ - buf_);
+  if (in_buffer >= kBehind) {
+    std::memcpy(to, pos_ - kBehind, kBehind);
+    return kBehind;
+  }
+  size_t keep = std::min(behind_length_, kBehind - in_buffer);
+  std::memcpy(to, behind_ + behind_length_ - keep, keep);
+  std::memcpy(to + keep, buf_, in_buffer);
+  return keep + in_buffer;
+}
+
+std::string_view Input::ahead(size_t n) {
+  while (static_cast<size_t>(end_ - pos_) < n && !in_memory_) {
+    if (before_read_) before_read_->flush();
+    if (read_more(kSize) <= 0) break;
+  }
+  return {pos_, std::min(n, static_cast<size_t>(end_ - pos_))};
 }
 
 Input::Piece Input::hand_over(const char* to, char*& buffer) {
@@ -79,6 +115,7 @@ Input::Piece Input::hand_over(const char* to, char*& buffer) {
   Piece piece{pos_, to, {name_, lines_ + before + 1}, line_start};
   lines_ += before + kernels().count_lines(pos_, to);
   if (to != buf_) last_was_line_feed_ = to[-1] == '\n';
+  keep_behind(buf_, to);
   offset_ += static_cast<uint64_t>(to - buf_);
   // The input goes on in the new buffer, with the bytes after the piece.
   size_t left = static_cast<size_t>(end_ - to);
@@ -113,6 +150,7 @@ bool Input::join(char*& buffer, char* data, size_t n, size_t file, uint64_t from
   // The bytes taken from this buffer are counted, as refill() does.
   lines_ += kernels().count_lines(buf_, pos_);
   if (pos_ != buf_) last_was_line_feed_ = pos_[-1] == '\n';
+  keep_behind(buf_, pos_);
   offset_ += static_cast<uint64_t>(pos_ - buf_);
   std::memcpy(data - left, pos_, left);
   std::swap(buffer, base_);
@@ -136,6 +174,7 @@ bool Input::refill() {
   if (end_ != buf_) {
     lines_ += kernels().count_lines(buf_, end_);
     last_was_line_feed_ = end_[-1] == '\n';
+    keep_behind(buf_, end_);
     offset_ += static_cast<uint64_t>(end_ - buf_);
   }
   buf_ = pos_ = end_ = base_;

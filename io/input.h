@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "io/fail.h"
@@ -157,6 +158,16 @@ class Input {
   // of the last file.
   Position position() const;
 
+  // For a message about the bytes where the input stands: the bytes taken
+  // just before, within their file, at most kBehind of them, copied to
+  // `to`; and the bytes from where it stands, at most n (up to kSize),
+  // read on within their file where fewer are buffered (the output
+  // flushed first), as many as there are before its end. Neither takes a
+  // byte; the view holds until the input is next read.
+  static constexpr size_t kBehind = 16;
+  size_t behind(char* to) const;
+  std::string_view ahead(size_t n);
+
   // Ends the program for a fault in this input, placed where it stands:
   // flushes `before_read`, then "<program>: <file>:<line>: <message>",
   // exit status 1. An input of bytes in memory throws the Fault instead.
@@ -187,6 +198,9 @@ class Input {
 
   // Positions start again at the first bytes of a file.
   void started_file(size_t file, const char* name);
+  // The bytes [from, to), of the file being read, are taken and leave the
+  // buffer: its last ones are kept for behind().
+  void keep_behind(const char* from, const char* to);
 
   Source source_;
   Output* before_read_ = nullptr;
@@ -205,6 +219,8 @@ class Input {
   size_t buffered_file_ = 0;
   uint64_t lines_ = 0;
   bool last_was_line_feed_ = true;
+  char behind_[kBehind];  // the last bytes of that file before buf_
+  size_t behind_length_ = 0;
   uint64_t offset_ = 0;  // the bytes of the input before buf_
   char* pos_;
   char* end_;

@@ -1,6 +1,8 @@
 #include "io/scan.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "kernels/kernels.h"
 
@@ -103,9 +105,46 @@ void fail_scan(Input& in, Scan result, const Message& where) {
     describe_byte(message, in.peek());
   } else if (result == Scan::not_integer) {
     message << ": ";
-    describe_byte(message, in.peek());
+    describe_found(message, in, true);
   }
   in.fail(message);
+}
+
+namespace {
+
+// What the bytes from `found` on likely are, where they begin something
+// given by mistake for text, or nullptr.
+const char* likely(std::string_view found) {
+  if (found.starts_with("\xef\xbb\xbf")) return "a UTF-8 byte-order mark";
+  if (found.starts_with("\x1f\x8b")) return "gzip-compressed data";
+  return nullptr;
+}
+
+}  // namespace
+
+void describe_found(Message& message, Input& in, bool with_token) {
+  constexpr size_t kAhead = 24;
+  int c = in.peek();
+  describe_byte(message, c);
+  if (c < 0) return;
+  std::string_view next = in.ahead(kAhead);
+  if (const char* what = likely(next)) {
+    message << " (" << what << ')';
+    return;
+  }
+  if (!with_token || c <= ' ' || c >= 0x7f) return;
+  // The token around it, from the whitespace before it to the whitespace
+  // after it within its file, as far as that is looked at.
+  char before[Input::kBehind];
+  size_t n = in.behind(before);
+  size_t start = n;
+  while (start > 0 && !is_space(static_cast<unsigned char>(before[start - 1]))) --start;
+  size_t end = 1;
+  while (end < next.size() && !is_space(static_cast<unsigned char>(next[end]))) ++end;
+  if (start == n && end == 1) return;  // the byte alone
+  std::string token = std::string(before + start, n - start) + std::string(next.substr(0, end));
+  message << " in " << (start == 0 && n == Input::kBehind ? "..." : "") << quoted(token)
+          << (end == kAhead ? "..." : "");
 }
 
 void describe_byte(Message& message, int c) {

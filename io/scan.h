@@ -95,10 +95,19 @@ size_t take_in_groups(Input& in, size_t (*scan)(const char*&, const char*, Value
 // return", "byte 0xef", or "the end of the input" for -1.
 void describe_byte(Message& message, int c);
 
+// The byte where `in` stands, found where something else was wanted, as
+// describe_byte() says it, and what it begins where that is likely given
+// by mistake: "byte 0xef (a UTF-8 byte-order mark)", "byte 0x1f
+// (gzip-compressed data)". Otherwise, `with_token`, a printable byte in a
+// longer run of bytes other than whitespace with that run: "'.' in
+// '1.5'", cut short where it runs on for long ("...'...'..."). Looks on
+// within the byte's file, reading if it must.
+void describe_found(Message& message, Input& in, bool with_token);
+
 // Ends the program for a scan of `in` that failed, placed where `in` stands
 // (Input::fail): "<where...>: <what went wrong>", and where an integer was
-// wanted, the byte found instead: "not an
-// integer: 'x'", or "byte 0xef" for one that does not print.
+// wanted, what was found instead: "not an integer: 'x'", "'.' in '1.5'",
+// or "byte 0xef" for one that does not print (describe_found()).
 [[noreturn]] void fail_scan(Input& in, Scan result, const Message& where);
 
 template <class... Where>

@@ -34,6 +34,11 @@ struct Case {
   // for barter and cubesum, which do not open them, and those that are not
   // empty for the counted programs, which do.
   const char* later = nullptr;
+  // Where the note hints at what the bytes from '@' are, the number of them
+  // it looks at within their file, and the note where two FILEs cut them
+  // apart (it says just the byte).
+  size_t hinted = 0;
+  std::string unhinted = {};
 };
 
 const char* const kStopped = "the reading stopped in {F}";
@@ -44,10 +49,12 @@ const Case kCases[] = {
     {"cubesum",
      "@\xef\xbb\xbf"
      "5\n",
-     "", "stopped at byte 0xef: not a number; the rest is not read", kStopped},
+     "", "stopped at byte 0xef (a UTF-8 byte-order mark): not a number; the rest is not read",
+     kStopped, 3, "stopped at byte 0xef: not a number; the rest is not read"},
     // A compressed file given by mistake.
     {"cubesum", std::string("@\x1f\x8b\x08\x00", 4) + "7\n", "",
-     "stopped at byte 0x1f: not a number; the rest is not read", kStopped},
+     "stopped at byte 0x1f (gzip-compressed data): not a number; the rest is not read", kStopped, 2,
+     "stopped at byte 0x1f: not a number; the rest is not read"},
     {"cubesum", "0@x10\n", "0\n", "stopped at 'x': not a number; the rest is not read", kStopped},
     {"cubesum", "7\n- @.5\n", "784\n",
      "stopped at '-' followed by '.': not a number; the rest is not read", kStopped},
@@ -100,10 +107,9 @@ TEST(Notes, SaidOnceWhereTheInputStops) {
     std::string input = c.input;
     size_t at = input.find('@');
     if (at != std::string::npos) input.erase(at, 1);
-    auto want = [&](const std::vector<Source>& files) {
+    auto want = [&](const std::vector<Source>& files, const std::string& note) {
       std::string err =
-          c.note.empty() ? ""
-                         : std::string(c.program) + ": " + place(files, at) + ": " + c.note + "\n";
+          note.empty() ? "" : std::string(c.program) + ": " + place(files, at) + ": " + note + "\n";
       // The FILEs after the one the note stands in.
       bool every_one = c.later == kStopped;
       size_t here = files.size();
@@ -125,7 +131,7 @@ TEST(Notes, SaidOnceWhereTheInputStops) {
                Command{.args = {threads}, .input = input, .feed = Feed::pipe, .chunk = 3},
                Command{.args = {threads}, .input = input, .env = {"FILTERS_BLOCK_BYTES=4"}},
            }) {
-        EXPECT_EQ(testing_run::run(c.program, command), want(stdin_only)) << threads;
+        EXPECT_EQ(testing_run::run(c.program, command), want(stdin_only, c.note)) << threads;
       }
     }
     // As FILE operands: one, and two cut at every byte.
@@ -134,7 +140,10 @@ TEST(Notes, SaidOnceWhereTheInputStops) {
       std::vector<std::string> args = {"--threads=2"};
       for (const Source& f : files) args.push_back(dir.file(f.name, f.bytes));
       for (Source& f : files) f.name = dir.path() + "/" + f.name;
-      EXPECT_EQ(testing_run::run(c.program, Command{.args = args}), want(files)) << "cut " << cut;
+      bool hint_cut = cut > at && cut < at + c.hinted;
+      EXPECT_EQ(testing_run::run(c.program, Command{.args = args}),
+                want(files, hint_cut ? c.unhinted : c.note))
+          << "cut " << cut;
     }
   }
 }

@@ -124,7 +124,7 @@ TEST(Splice, BadInputStopsAfterEarlierAnswers) {
   for (const Bad& c : cases) {
     EXPECT_EQ(run("splice", first + c.second), (Outcome{answer, c.error, 1})) << c.second;
   }
-  EXPECT_EQ(run("splice", "two\n"), (Outcome{"", "splice: -:1: count: not an integer: 't'\n", 1}));
+  EXPECT_EQ(run("splice", "two\n"), (Outcome{"", "splice: -:1: count: not an integer: 't' in 'two'\n", 1}));
   EXPECT_EQ(run("splice", "99999999999\n"),
             (Outcome{"", "splice: -:1: count: integer outside the 32-bit range\n", 1}));
   EXPECT_EQ(run("splice", "1\n\n\n"),
