@@ -7,6 +7,9 @@
 // FILE operand, standard input as a file or as a pipe, with one thread,
 // with several and small blocks, or line-buffered.
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,6 +217,35 @@ TEST(NotRead, OneLineWhereAFileAfterTheCountFails) {
                        u.program + std::string(": missing: No such file or directory; the file "
                                                "after it is not read\n"),
                        1}));
+  }
+}
+
+// A FIFO named after the count, with no writer: opened without waiting
+// for one, and not read. The answers, the FIFO's note and status 0, at
+// once.
+TEST(NotRead, AFifoAfterTheCountIsNotWaitedFor) {
+  Scratch dir;
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
+  for (const Unread& u : kUnread) {
+    if (!std::string_view(u.later).starts_with("the count")) continue;
+    std::string err = u.note ? u.program + (": input:" + std::string(u.note)) + "\n" : "";
+    std::string reason = u.later;
+    reason.replace(reason.find("{F}"), 3, "input");
+    err += u.program + (": fifo: not read: " + reason) + "\n";
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(std::string(u.program) + " on " + testing::PrintToString(u.input) + ", " +
+                   mode.name);
+      dir.file("input", u.input);
+      std::vector<std::string> args = mode.args;
+      args.insert(args.end(), {"input", "fifo"});
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(testing_run::run(
+                    u.program,
+                    Command{.args = args, .dir = dir.path(), .env = mode.env, .timeout_ms = 5000}),
+                (Outcome{u.answers, err, 0}));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+      if (HasFailure()) return;  // each run that waits takes the whole time
+    }
   }
 }
 

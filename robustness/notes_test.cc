@@ -56,6 +56,11 @@ const Case kCases[] = {
      "stopped at byte 0x1f (gzip-compressed data): not a number; the rest is not read", kStopped, 2,
      "stopped at byte 0x1f: not a number; the rest is not read"},
     {"cubesum", "0@x10\n", "0\n", "stopped at 'x': not a number; the rest is not read", kStopped},
+    // A zero byte is a byte like any other, not the end of the input.
+    {"cubesum", std::string("7\n@\0 5\n", 7), "784\n",
+     "stopped at byte 0x00: not a number; the rest is not read", kStopped},
+    {"barter", std::string("4 3 @\0\n", 7), "5\n",
+     "stopped at byte 0x00: not a number; the rest is not read", kStopped},
     {"cubesum", "7\n- @.5\n", "784\n",
      "stopped at '-' followed by '.': not a number; the rest is not read", kStopped},
     {"cubesum", "7\n+ \n@", "784\n",
@@ -144,6 +149,58 @@ TEST(Notes, SaidOnceWhereTheInputStops) {
       EXPECT_EQ(testing_run::run(c.program, Command{.args = args}),
                 want(files, hint_cut ? c.unhinted : c.note))
           << "cut " << cut;
+    }
+  }
+}
+
+// Standard output and standard error on one pipe: every answer comes
+// before the note, and the notes of the FILEs not read after it; so too
+// before the line of a failure.
+TEST(Notes, AfterEveryAnswerOnOnePipe) {
+  struct Case {
+    const char* program;
+    std::string input;  // in the file "in"
+    std::string more;   // in the file "more", named after it
+    std::string want;   // {F} stands for the file the input is in
+    int status;
+  };
+  const Case kCases[] = {
+      {"cubesum", "1\n2\nx\n", "3\n",
+       "1\n9\ncubesum: {F}:3: stopped at 'x': not a number; the rest is not read\n"
+       "cubesum: more: not read: the reading stopped in {F}\n",
+       0},
+      {"barter", "4 3\n10 3\n7", "",
+       "5\n14\nbarter: {F}:3: pair 3: the input ends after its first number, which is not "
+       "answered\n",
+       0},
+      {"arrangements", "2\nab\nabc\nzz\n", "1",
+       "Data set 1: 2\nData set 2: 6\narrangements: {F}:4: the count of 2 was reached; the "
+       "rest is not read\narrangements: more: not read: the count of 2 was reached in {F}\n",
+       0},
+      {"swapcount", "3 3 2 1\n1 x", "",
+       "Minimum exchange operations : 3\nswapcount: {F}:2: sequence 2: element 1: not an "
+       "integer: 'x'\n",
+       1},
+  };
+  Scratch dir;
+  for (const Case& c : kCases) {
+    dir.file("in", c.input);
+    dir.file("more", c.more);
+    for (const char* threads : {"--threads=1", "--threads=2"}) {
+      SCOPED_TRACE(std::string(c.program) + " " + threads);
+      for (std::string file : {"in", "-"}) {
+        std::string want = c.want;
+        want.replace(want.find("{F}"), 3, file);
+        if (want.find("{F}") != std::string::npos) {
+          want.replace(want.find("{F}"), 3, file == "-" ? "standard input" : file);
+        }
+        Command command{.args = {threads, file, "more"},
+                        .input = c.input,
+                        .dir = dir.path(),
+                        .env = {"FILTERS_BLOCK_BYTES=4"},
+                        .stderr_to_stdout = true};
+        EXPECT_EQ(testing_run::run(c.program, command), (Outcome{want, "", c.status}));
+      }
     }
   }
 }

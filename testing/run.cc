@@ -283,12 +283,15 @@ Outcome run(std::string_view program, const Command& command) {
     std::filesystem::copy_file(path, copied);
     path = copied;
   }
+  int err_fd = command.stderr_to_stdout ? out[1] : err[1];
   pid_t pid =
-      spawn(path, command.args, command.dir, in, out[1], err[1], false, env, command.one_process);
+      spawn(path, command.args, command.dir, in, out[1], err_fd, false, env, command.one_process);
   close(out[1]);
   close(err[1]);
+  if (command.stderr_to_stdout) close(err[0]);
   if (feeder) close(in);
-  Outcome outcome = collect(pid, out[0], err[0], command.timeout_ms, feeder ? &*feeder : nullptr);
+  Outcome outcome = collect(pid, out[0], command.stderr_to_stdout ? -1 : err[0], command.timeout_ms,
+                            feeder ? &*feeder : nullptr);
   if (!feeder) {
     if (command.input_read) *command.input_read = lseek(in, 0, SEEK_CUR);
     close(in);

@@ -74,6 +74,9 @@ struct Command {
   // With Feed::file, if set: receives how many bytes of its standard input
   // the program read (the file offset it left).
   off_t* input_read = nullptr;
+  // Standard error goes to the pipe of standard output: Outcome::out then
+  // holds both, in the order the program wrote them, and err nothing.
+  bool stderr_to_stdout = false;
   // The program may start no thread: it runs limited to one process of
   // its user (RLIMIT_NPROC), as the user nobody when started as root (the
   // limit does not hold for root). Status 125 where that cannot be done.
