@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "arrangements/exact.h"
 #include "arrangements/repeats.h"
 #include "kernels/isa.h"
 
@@ -40,22 +41,12 @@ bool divides(double divisor, double product) {
   return d.twos <= p.twos && p.odd % d.odd == 0;
 }
 
-constexpr std::array<uint64_t, kExactLength + 1> factorials() {
-  std::array<uint64_t, kExactLength + 1> table{};
-  table[0] = 1;
-  for (size_t i = 1; i <= kExactLength; ++i) table[i] = table[i - 1] * i;
-  return table;
-}
-
-// The exact count in integers: L! over the product of the repeat entries,
-// which is m1! m2! ..., so at most L! <= 20!, below 2^64. One division per
-// word, as the steps would take one per repeat.
-uint64_t exact_count(const char* word, size_t length) {
-  static constexpr auto kFactorials = factorials();
+// The exact count (exact.h): the repeat entries multiplied in doubles.
+double exact(const char* word, size_t length) {
   uint8_t occurrences[256] = {};
-  uint64_t repeats = 1;
+  double repeats = 1.0;
   for (size_t i = 0; i < length; ++i) repeats *= ++occurrences[static_cast<unsigned char>(word[i])];
-  return kFactorials[length] / repeats;
+  return detail::exact_count(length, repeats);
 }
 
 }  // namespace
@@ -63,11 +54,11 @@ uint64_t exact_count(const char* word, size_t length) {
 // L! built up as a running product, divided down by the repeat factors m!
 // whenever the divisor gathered so far divides it exactly. Every step
 // rounds to double in this order, so words of up to 22 bytes get the exact
-// count and longer ones what these steps give (23 different bytes give the
-// double nearest to 23!, 25 equal bytes give the double nearest to 25!
-// rather than 1).
+// count, which is formed directly (exact.h), and longer ones what these
+// steps give (23 different bytes give the double nearest to 23!, 25 equal
+// bytes give the double nearest to 25! rather than 1).
 double test(const char* word, size_t length) {
-  if (length <= kExactLength) return static_cast<double>(exact_count(word, length));
+  if (length <= kExactLength) return exact(word, length);
   int repeats[kMaxWord];
   int k = static_cast<int>(detail::repeat_list(word, length, repeats));
   // The steps below on integers, for as long as every value they form is

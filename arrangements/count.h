@@ -13,12 +13,12 @@ namespace arrangements {
 constexpr size_t kMaxWord = 31;
 
 // Up to this length the steps form only whole numbers that a double holds
-// exactly, so they end on the exact count, and that count, L! / (m1!
-// m2! ...), fits in 64 bits: such words are counted in integers.
-constexpr size_t kExactLength = 20;
+// exactly, so they end on the exact count, L! / (m1! m2! ...): such words
+// are counted without them (exact.h says why).
+constexpr size_t kExactLength = 22;
 
-// The count of word[0 .. length), by the steps themselves, one word at a
-// time: the reference the other ways are tested against.
+// The count of word[0 .. length), one word at a time: the portable way,
+// which the others are tested against.
 double test(const char* word, size_t length);
 
 // The counts of words[0 .. n) into counts[0 .. n): the same values as

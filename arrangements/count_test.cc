@@ -54,8 +54,11 @@ std::vector<std::string> words() {
   for (int i = 0; i < 60000; ++i) {
     size_t length = 1 + rng() % 31;
     size_t alphabet = 1 + rng() % (rng() % 2 ? 4 : 31);
+    // Some with zero bytes among them, which the vector ways bring in
+    // where they move a word along.
+    unsigned first = i % 8 ? 0x80 : 0;
     std::string word;
-    for (size_t j = 0; j < length; ++j) word += static_cast<char>(0x80 + rng() % alphabet);
+    for (size_t j = 0; j < length; ++j) word += static_cast<char>(first + rng() % alphabet);
     all.push_back(word);
   }
   return all;
