@@ -4,8 +4,6 @@
 // Bytes are told apart by their exact unsigned code.
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +11,7 @@
 
 #include "arrangements/count.h"
 #include "arrangements/help.h"
-#include "io/decimal.h"
+#include "arrangements/lines.h"
 #include "io/batch.h"
 #include "io/scan.h"
 #include "io/stdio.h"
@@ -23,104 +21,6 @@
 namespace {
 
 using arrangements::kMaxWord;
-
-// The start of the next line, "Data set <n>: ", with the case number
-// counted up in its digits: quicker than forming them afresh each time.
-class Heading {
- public:
-  // The heading of case `number`.
-  explicit Heading(uint64_t number) {
-    char digits[24];
-    auto n =
-        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-    first_ = kDigitsEnd - n;
-    std::memcpy(text_ + first_, digits, n);
-    std::memcpy(text_ + first_ - 9, "Data set ", 9);
-    std::memcpy(text_ + kDigitsEnd, ": ", 2);
-  }
-  // Moves on to the next case.
-  void next() {
-    size_t i = kDigitsEnd;
-    while (i > first_ && text_[i - 1] == '9') text_[--i] = '0';
-    if (i > first_) {
-      ++text_[i - 1];
-      return;
-    }
-    // One digit more: the words move one place to the left.
-    --first_;
-    text_[first_] = '1';
-    std::memcpy(text_ + first_ - 9, "Data set ", 9);
-  }
-  // The heading, at most 32 bytes long, and 32 bytes that start with it:
-  // copied whole, without a call.
-  const char* text() const { return text_ + first_ - 9; }
-  size_t size() const { return kDigitsEnd + 2 - (first_ - 9); }
-
- private:
-  // Case numbers stay below 2^31: ten digits, ending at kDigitsEnd.
-  static constexpr size_t kDigitsEnd = 9 + 10;
-  char text_[kDigitsEnd + 2 + 32] = {};
-  size_t first_;
-};
-
-// The answers, "Data set <n>: <count>", numbered from `first`.
-class Lines {
- public:
-  Lines(io::Output& out, uint64_t first) : out_(out), heading_(first) {}
-
-  void write(double count) {
-    char* line = out_.reserve(80);
-    std::memcpy(line, heading_.text(), 32);
-    char* p = line + heading_.size();
-    // The next heading is made now, well before it is read: its digits
-    // are written a byte at a time, and a read of all 32 bytes right after
-    // would wait for them to reach the cache.
-    heading_.next();
-    p = digits(p, count);
-    *p++ = '\n';
-    out_.commit(p);
-    out_.end_answer();
-  }
-
- private:
-  // Writes a count at `to` as printf("%.0f") does, and returns the end: a
-  // whole number prints as its integer digits. Needs 48 bytes of room.
-  char* digits(char* to, double count) {
-    constexpr double k2to63 = 9223372036854775808.0;
-    if (count < k2to63) {
-      // Exact as an integer; most counts are below 2^32, where 32-bit
-      // digits are quicker.
-      auto whole = static_cast<uint64_t>(count);
-      if (whole <= UINT32_MAX) return io::decimal::digits(to, static_cast<uint32_t>(whole));
-      return io::decimal::digits(to, whole);
-    }
-    // The counts from 2^63 up with their digits, by the bits of the
-    // double, one per slot: long words of few distinct bytes come back to
-    // a few hundred counts, and finding one is quicker than forming its
-    // digits. The digits come from the same call as in io::Output::fixed.
-    // Words of at most 31 bytes stay below 2^113 (31! does, and the steps
-    // never pass the double nearest to it), so 40 digits are plenty.
-    auto bits = std::bit_cast<uint64_t>(count);
-    Printed& slot = printed_[(bits * 0x9e3779b97f4a7c15) >> 56];
-    if (slot.bits != bits) {
-      slot.bits = bits;
-      char* end = slot.digits + sizeof slot.digits;
-      slot.length =
-          std::to_chars(slot.digits, end, count, std::chars_format::fixed, 0).ptr - slot.digits;
-    }
-    std::memcpy(to, slot.digits, slot.length);
-    return to + slot.length;
-  }
-
-  struct Printed {
-    uint64_t bits = 0;  // 0 for none: no count from 2^63 up has these bits
-    size_t length = 0;
-    char digits[40];
-  };
-  io::Output& out_;
-  Heading heading_;
-  Printed printed_[256];
-};
 
 // What is wrong with word n, if anything: the program ends with it.
 void check(const io::Input& in, uint64_t n, std::string_view word) {
@@ -153,7 +53,7 @@ class Arrangements final : public parallel::Program {
     std::string_view words[kBatch];
     double counts[kBatch];
     char copy[kMaxWord];
-    Lines lines(out, first);
+    arrangements::Lines lines(out, first);
     auto answer_words = [&](size_t n) {
       arrangements::count(words, n, counts);
       for (size_t i = 0; i < n; ++i) lines.write(counts[i]);
