@@ -92,6 +92,13 @@ Counter choose() {
   return io::isa() >= io::Isa::avx2 ? bubble_paths::avx2 : count_portable;
 }
 
+// exchanges() with AVX-512: up to 8 elements insertion on a copy is
+// quicker than the pairs' fixed cost, and past kPairsUpTo the sort.
+int exchanges_avx512(const int* a, int n) {
+  if (n > 8 && n <= bubble_paths::kPairsUpTo) return bubble_paths::pairs_avx512(a, n);
+  return bubble_paths::exchanges_portable(a, n);
+}
+
 }  // namespace
 
 namespace bubble_paths {
@@ -102,10 +109,21 @@ int portable(int* a, int n) {
 int insertion_sort(int* a, int n) {
   return insertion(a, 0, n);
 }
+int exchanges_portable(const int* a, int n) {
+  int copy[kMaxLength];
+  std::copy(a, a + n, copy);
+  return bubble(copy, n);
+}
 
 }  // namespace bubble_paths
 
 int bubble(int* a, int n) {
   static const Counter counter = choose();
   return counter(a, n);
+}
+
+int exchanges(const int* a, int n) {
+  static const auto way =
+      io::isa() >= io::Isa::avx512 ? exchanges_avx512 : bubble_paths::exchanges_portable;
+  return way(a, n);
 }

@@ -3,7 +3,6 @@
 // put the sequence in ascending order. Reads sequences until the input ends
 // where the next one would begin.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "io/ints.h"
@@ -34,7 +33,6 @@ class Swapcount final : public parallel::Program {
  public:
   uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     io::Ints ints(in);
-    int elements[kMaxLength];
     int n = 0;
     uint64_t sequence = first;
     for (; sequence - first < count; ++sequence) {
@@ -45,10 +43,8 @@ class Swapcount final : public parallel::Program {
       if (got < static_cast<size_t>(n)) {
         io::fail_scan(in, result, "sequence ", sequence, ": element ", got + 1);
       }
-      // The count sorts its copy.
-      std::copy(read, read + n, elements);
       out.write("Minimum exchange operations : ");
-      out.integer(bubble(elements, n));
+      out.integer(exchanges(read, n));
       out.put('\n');
       out.end_answer();
     }

@@ -99,6 +99,28 @@ TEST(Bubble, Avx2CountsAndSortsLikeThePortableWay) {
   }
 }
 
+// exchanges() and its AVX-512 pairs against the exchange sort.
+TEST(Bubble, ExchangesCountLikeTheExchangeSortWithoutSorting) {
+  struct Path {
+    const char* name;
+    int (*count)(const int*, int);
+    int longest;
+  };
+  std::vector<Path> paths = {{"exchanges", exchanges, kMaxLength}};
+  if (io::supported(io::Isa::avx512)) {
+    paths.push_back({"pairs_avx512", bubble_paths::pairs_avx512, bubble_paths::kPairsUpTo});
+  }
+  for (const std::vector<int>& input : sequences()) {
+    int n = static_cast<int>(input.size()) - 1;
+    std::vector<int> sorted = input;
+    int want = exchange_sort(sorted.data(), n);
+    for (const Path& path : paths) {
+      if (n > path.longest) continue;
+      ASSERT_EQ(path.count(input.data(), n), want) << path.name << ", length " << n;
+    }
+  }
+}
+
 TEST(Swapcount, Answers) {
   const Case cases[] = {
       {"3 3 2 1\n", "Minimum exchange operations : 3\n"},
