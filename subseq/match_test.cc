@@ -21,16 +21,19 @@ TEST(Match, EveryWayAgreesWithTheLiteralScan) {
   std::mt19937_64 rng(99);
   for (int round = 0; round < 40000; ++round) {
     size_t letters = 1 + rng() % 4;
+    // Zero bytes among the letters now and then: the short ways read the
+    // text into vectors with zeros after it.
+    char first = round % 5 == 0 ? '\0' : 'a';
     std::string t(rng() % 300, 0), s(rng() % 12, 0);
-    for (char& c : t) c = static_cast<char>('a' + rng() % letters);
-    for (char& c : s) c = static_cast<char>('a' + rng() % (letters + 1));
+    for (char& c : t) c = static_cast<char>(first + rng() % letters);
+    for (char& c : s) c = static_cast<char>(first + rng() % (letters + 1));
     if (round % 2 == 0) {
       // Most of the text, with a byte added here and there: the answer
       // turns on the last bytes of the text.
       s.clear();
       for (char c : t) {
         if (rng() % 8 != 0) s += c;
-        if (rng() % 40 == 0) s += static_cast<char>('a' + rng() % letters);
+        if (rng() % 40 == 0) s += static_cast<char>(first + rng() % letters);
       }
     }
     bool want = literal(s, t);

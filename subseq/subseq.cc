@@ -62,8 +62,16 @@ class Pattern {
   }
 };
 
+// "Yes\n" or "No\n" at `to`, four bytes stored whichever it is (no
+// branch on the answer); returns the end.
+char* answer_at(char* to, bool yes) {
+  static constexpr char kAnswers[2][4] = {{'N', 'o', '\n', '\n'}, {'Y', 'e', 's', '\n'}};
+  std::memcpy(to, kAnswers[yes], 4);
+  return to + 3 + yes;
+}
+
 void answer_one(io::Output& out, bool yes) {
-  out.write(yes ? "Yes\n" : "No\n");
+  out.commit(answer_at(out.reserve(4), yes));
   out.end_answer();
 }
 
@@ -104,11 +112,14 @@ class Subseq final : public parallel::Program {
       size_t pairs = k.take_words(p, in.end(), starts, ends, words) / 2;
       if (pairs > 0) {
         in.advance(base + ends[2 * pairs - 1]);
+        char* to = out.reserve(4 * pairs);
         for (size_t i = 0; i < pairs; ++i) {
           std::string_view s(base + starts[2 * i], ends[2 * i] - starts[2 * i]);
           std::string_view t(base + starts[2 * i + 1], ends[2 * i + 1] - starts[2 * i + 1]);
-          answer_one(out, subseq::is_subsequence(s, t));
+          to = answer_at(to, subseq::is_subsequence(s, t));
         }
+        out.commit(to);
+        out.end_answer();
         pair += pairs;
         continue;
       }
