@@ -108,9 +108,9 @@ class Aboveavg final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
-  parallel::run(Aboveavg(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
+  parallel::run(Aboveavg(), settings, 1, count > 0 ? static_cast<uint64_t>(count) : 0);
   io::finish_batch(io::in, count);
   return io::finish();
 }

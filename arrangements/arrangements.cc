@@ -101,9 +101,9 @@ class Arrangements final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
-  parallel::run(Arrangements(), 1, count > 0 ? static_cast<uint64_t>(count) : 0);
+  parallel::run(Arrangements(), settings, 1, count > 0 ? static_cast<uint64_t>(count) : 0);
   io::finish_batch(io::in, count);
   return io::finish();
 }

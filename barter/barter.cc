@@ -114,7 +114,7 @@ class Barter final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
-  parallel::run(Barter(), 1, parallel::kUntilTheEnd);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
+  parallel::run(Barter(), settings, 1, parallel::kUntilTheEnd);
   return io::finish();
 }

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -7,13 +8,12 @@
 #include "cli/options.h"
 #include "io/stdio.h"
 #include "kernels/isa.h"
-#include "parallel/pipeline.h"
+#include "parallel/settings.h"
 
 namespace cli {
 namespace {
 
-// The most threads --threads takes (cmake/facts.cmake).
-constexpr unsigned kMaxThreads = FILTERS_MAX_THREADS;
+using parallel::kMaxThreads;
 
 // Usage, what the program computes, reads and writes, its options and
 // its exit statuses, and where the whole description is: short enough to
@@ -114,8 +114,9 @@ bool whole_number(std::string_view text, unsigned most, unsigned& n) {
   return value >= 1 && value <= most;
 }
 
-// FILTERS_BLOCK_BYTES, if set, must be a number of bytes from 1 up.
-void check_block_setting() {
+// FILTERS_BLOCK_BYTES, if set, must be a number of bytes from 1 up; more
+// than a block counts as a block.
+void check_block_setting(parallel::Settings& settings) {
   const char* setting = std::getenv("FILTERS_BLOCK_BYTES");
   if (!setting) return;
   std::string_view value = setting;
@@ -130,12 +131,12 @@ void check_block_setting() {
                           << io::quoted(value),
             2);
   }
-  parallel::set_block_bytes(n);
+  settings.block_bytes = std::min(n, io::Input::kSize);
 }
 
 // FILTERS_THREADS, if set, is the number of threads when --threads is not
 // given: a whole number from 1 to kMaxThreads.
-void check_threads_setting() {
+void check_threads_setting(parallel::Settings& settings) {
   const char* setting = std::getenv("FILTERS_THREADS");
   if (!setting) return;
   unsigned n = 0;
@@ -144,7 +145,7 @@ void check_threads_setting() {
                           << io::quoted(setting),
             2);
   }
-  parallel::set_threads(n);
+  settings.threads = n;
 }
 
 // The value of --threads: a whole number from 1 to kMaxThreads.
@@ -159,12 +160,16 @@ unsigned thread_count(const char* program, std::string_view value) {
 
 }  // namespace
 
-void start(int argc, char** argv, const Help& help) {
+parallel::Settings start(int argc, char** argv, const Help& help) {
   io::set_program_name(help.name);
+  parallel::Settings settings;
   check_isa_setting();
-  check_block_setting();
-  check_threads_setting();
-  bool line_buffered = false;
+  check_block_setting(settings);
+  check_threads_setting(settings);
+  // For tests only: these take any value.
+  const char* beyond = std::getenv("FILTERS_THREADS_BEYOND_PROCESSORS");
+  settings.beyond_processors = beyond && *beyond && std::string_view(beyond) != "0";
+  settings.report = std::getenv("FILTERS_REPORT");
   // The operands, moved to the front of argv in their order.
   int files = 0;
   bool options_ended = false;
@@ -190,13 +195,14 @@ void start(int argc, char** argv, const Help& help) {
       version_text(help);
       std::exit(io::finish());
     } else if (name == "line-buffered") {
-      line_buffered = true;
+      settings.line_buffered = true;
     } else if (name == "threads") {
-      parallel::set_threads(thread_count(help.name, given.value));
+      settings.threads = thread_count(help.name, given.value);
     }
   }
-  io::out.set_line_buffered(line_buffered);
+  io::out.set_line_buffered(settings.line_buffered);
   if (files > 0) io::in.open(argv, files);
+  return settings;
 }
 
 }  // namespace cli

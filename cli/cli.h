@@ -7,6 +7,8 @@
 // Bad usage is reported before anything is read, with exit status 2.
 #pragma once
 
+#include "parallel/settings.h"
+
 namespace cli {
 
 // What --help says of one program itself: its name, what it computes in
@@ -18,9 +20,10 @@ struct Help {
   const char* about;    // a few lines, each ending in a line feed
 };
 
-// Takes the command line: answers --help and --version and exits, exits
-// with status 2 on bad usage, and otherwise sets up the program's name in
-// messages, its output (line-buffered or not) and its input (the FILEs).
-void start(int argc, char** argv, const Help& help);
+// Takes the command line and the environment: answers --help and
+// --version and exits, exits with status 2 on bad usage, and otherwise
+// sets up the program's name in messages, its output (line-buffered or
+// not) and its input (the FILEs), and returns how the run is to answer.
+parallel::Settings start(int argc, char** argv, const Help& help);
 
 }  // namespace cli

@@ -54,7 +54,7 @@ class Cubesum final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
-  parallel::run(Cubesum(), 1, parallel::kUntilTheEnd);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
+  parallel::run(Cubesum(), settings, 1, parallel::kUntilTheEnd);
   return io::finish();
 }

@@ -133,11 +133,11 @@ bool Input::seekable(Source::Seekable& s) {
   return s.file == buffered_file_ || pos_ == end_;
 }
 
-bool Input::at_most_left(size_t n) {
+bool Input::left_in_file(uint64_t& n) {
   Source::Seekable s;
-  if (in_memory_ || ended_) return true;
-  if (!source_.last_file() || !seekable(s)) return false;
-  return s.offset <= s.size && static_cast<uint64_t>(end_ - pos_) + (s.size - s.offset) <= n;
+  if (in_memory_ || !seekable(s) || s.offset > s.size) return false;
+  n = static_cast<uint64_t>(end_ - pos_) + (s.size - s.offset);
+  return true;
 }
 
 bool Input::join(char*& buffer, char* data, size_t n, size_t file, uint64_t from) {

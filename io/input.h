@@ -109,9 +109,9 @@ class Input {
   // ahead of the input with pread (Source::Seekable): false where it is
   // not a regular file, or the bytes buffered end another file.
   bool seekable(Source::Seekable& s);
-  // Whether at most `n` bytes are left of the input, buffered or not: what
-  // is buffered, and the rest of a regular file that is the last one.
-  bool at_most_left(size_t n);
+  // The bytes left of the file being read, buffered or not, where it is a
+  // regular file: false where that is not known.
+  bool left_in_file(uint64_t& n);
   // The room a buffer needs before the bytes joined to the input (join()).
   static constexpr size_t kFront = size_t{16} << 10;
   // Adds n bytes of that file to the bytes buffered, read ahead into

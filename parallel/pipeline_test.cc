@@ -461,9 +461,10 @@ TEST(PipelineDeathTest, ExceptionInAnyThreadReportedInOrder) {
         fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
         io::set_program_name("throwing");
-        parallel::set_block_bytes(std::strtoul(block, nullptr, 10));
-        parallel::set_threads(threads);
-        parallel::run(Throwing(throws_at), 1, parallel::kUntilTheEnd);
+        parallel::Settings settings;
+        settings.block_bytes = std::strtoul(block, nullptr, 10);
+        settings.threads = threads;
+        parallel::run(Throwing(throws_at), settings, 1, parallel::kUntilTheEnd);
         std::exit(io::finish());
       };
       std::string want;

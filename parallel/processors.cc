@@ -75,7 +75,10 @@ std::optional<int64_t> number(std::string_view text) {
 // Processors from a quota and a period: rounded up, 0 for none.
 unsigned processors(int64_t quota, int64_t period) {
   if (quota <= 0 || period <= 0) return 0;
-  return static_cast<unsigned>(std::min<int64_t>((quota + period - 1) / period, 1 << 20));
+  // Rounded up without quota + period - 1, which overflows for a quota
+  // near the largest value.
+  int64_t n = quota / period + (quota % period != 0);
+  return static_cast<unsigned>(std::min<int64_t>(n, 1 << 20));
 }
 
 // The smaller of two quotas, 0 being none.
@@ -211,26 +214,6 @@ unsigned default_threads() {
     if (quota > 0) n = std::min(n, quota);
   }
   return std::max(n, 1u);
-}
-
-namespace {
-
-// The tasks runnable now, this one included: "0.22 0.30 0.20 3/118 5512"
-// has 3.
-std::optional<int64_t> runnable() {
-  std::optional<std::string> load = read_file("/proc/loadavg");
-  if (!load) return std::nullopt;
-  std::vector<std::string_view> f = fields(*load, ' ');
-  if (f.size() < 4) return std::nullopt;
-  return number(f[3].substr(0, f[3].find('/')));
-}
-
-}  // namespace
-
-bool processors_busy(unsigned ours) {
-  long online = sysconf(_SC_NPROCESSORS_ONLN);
-  std::optional<int64_t> now = runnable();
-  return online >= 1 && now && *now - static_cast<int64_t>(ours) >= online;
 }
 
 }  // namespace parallel

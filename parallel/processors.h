@@ -1,5 +1,5 @@
-// How many processors the program may use: the ones it may run on, its
-// CPU quota, and the ones other tasks leave free.
+// How many processors the program may use: the ones it may run on, and
+// its CPU quota.
 #pragma once
 
 #include <functional>
@@ -22,10 +22,5 @@ unsigned cpu_quota(std::string_view cgroup, std::string_view mountinfo, const Re
 // The default number of threads: the processors this process may run on
 // (sched_getaffinity), capped by its cgroup's CPU quota; at least 1.
 unsigned default_threads();
-
-// Whether other tasks keep every processor busy now: at least as many
-// tasks besides the `ours` of this process are runnable as there are
-// processors online (/proc/loadavg). False where that cannot be read.
-bool processors_busy(unsigned ours);
 
 }  // namespace parallel

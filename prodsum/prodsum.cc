@@ -91,9 +91,9 @@ class Prodsum final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
   int32_t cases = io::read_count(io::in);
-  parallel::run(Prodsum(), 1, cases > 0 ? static_cast<uint64_t>(cases) : 0);
+  parallel::run(Prodsum(), settings, 1, cases > 0 ? static_cast<uint64_t>(cases) : 0);
   io::finish_batch(io::in, cases);
   return io::finish();
 }

@@ -139,13 +139,13 @@ class Splice final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
   int32_t count = io::read_count(io::in);
   if (count > 0) {
     // The count is read as "%d\n": the whitespace after it, blank lines
     // and the leading blanks of the first line A included, is skipped.
     io::skip_space(io::in);
-    parallel::run(Splice(), 1, static_cast<uint64_t>(count));
+    parallel::run(Splice(), settings, 1, static_cast<uint64_t>(count));
   }
   io::finish_batch(io::in, count);
   return io::finish();

@@ -153,7 +153,7 @@ class Subseq final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
-  parallel::run(Subseq(), 1, parallel::kUntilTheEnd);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
+  parallel::run(Subseq(), settings, 1, parallel::kUntilTheEnd);
   return io::finish();
 }

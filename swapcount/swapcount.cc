@@ -64,7 +64,7 @@ class Swapcount final : public parallel::Program {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::start(argc, argv, kHelp);
-  parallel::run(Swapcount(), 1, parallel::kUntilTheEnd);
+  parallel::Settings settings = cli::start(argc, argv, kHelp);
+  parallel::run(Swapcount(), settings, 1, parallel::kUntilTheEnd);
   return io::finish();
 }

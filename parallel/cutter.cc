@@ -1,0 +1,175 @@
+#include "parallel/cutter.h"
+
+#include <time.h>
+
+#include <algorithm>
+
+#include "kernels/kernels.h"
+
+namespace parallel {
+namespace {
+
+// With the default number of threads, the input's first bytes are
+// answered alone: an input must show that it is large before threads (and
+// their memory) start (cmake/facts.cmake).
+constexpr uint64_t kSmallInput = uint64_t{FILTERS_SMALL_INPUT_MIB} << 20;
+// With the default number of threads, how the threads fare is judged after
+// each stretch of this many bytes, and a busy machine is answered alone
+// this many bytes at a time.
+constexpr uint64_t kStretch = uint64_t{4} << 20;
+// The most unusual instances answered alone at once.
+constexpr uint64_t kMostAlone = uint64_t{1} << 16;
+
+}  // namespace
+
+Cutter::Cutter(const Program& program, io::Input& in, io::Output& out, const Settings& settings,
+               uint64_t first, uint64_t count, Threads& threads)
+    : program_(program),
+      in_(in),
+      out_(out),
+      threads_(threads),
+      adapt_(settings.threads == 0),
+      block_(settings.block_bytes),
+      first_(first),
+      next_(first),
+      remaining_(count),
+      threads_now_(!adapt_),
+      stretch_end_(adapt_ ? kSmallInput : UINT64_MAX) {}
+
+uint64_t Cutter::now_ns() const {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000 + static_cast<uint64_t>(t.tv_nsec);
+}
+
+uint64_t Cutter::alone_for() {
+  uint64_t taken = in_.taken();
+  if (taken >= stretch_end_) {
+    // A stretch ended: judge it. The first one only shows that the input
+    // is large, and nothing is read about the machine before it ends.
+    ++counts_.stretches;
+    threads_now_ = turns_.next(stretch_threads_, watch_.waiting(now_ns()));
+    if (!threads_now_) ++counts_.busy;
+    stretch_threads_ = threads_now_ ? threads_.answering() : 1;
+    watch_.start(now_ns());
+    stretch_end_ = taken + kStretch;
+  }
+  if (!threads_now_) return stretch_end_ - taken;
+  // Little left of the file being read: as quick alone, and without the
+  // hand-overs (many small FILEs).
+  uint64_t left = 0;
+  if (in_.left_in_file(left) && left < 2 * block_) return std::max<uint64_t>(left, 1);
+  if (counts_.threads_start == 0) counts_.threads_start = taken + 1;
+  return 0;
+}
+
+uint64_t Cutter::instances_in(uint64_t bytes) const {
+  uint64_t taken = in_.taken();
+  uint64_t n = taken < (uint64_t{1} << 16) ? 4096 : (next_ - first_) * bytes / taken;
+  return std::max<uint64_t>(1, std::min(n, remaining_));
+}
+
+Cutter::Cut Cutter::alone_while_threads_do_not_pay() {
+  while (remaining_ > 0) {
+    uint64_t bytes = alone_for();
+    if (bytes == 0) return Cut::chunk;
+    if (!threads_.drain(false)) return Cut::stopped;
+    if (!answer_alone(instances_in(bytes))) return Cut::done;
+  }
+  return Cut::done;
+}
+
+Cutter::Cut Cutter::cut(Chunk& c, char*& hot, char*& spare, const Claim* claim, bool& joined) {
+  joined = false;
+  Cut alone = alone_while_threads_do_not_pay();
+  if (alone != Cut::chunk) return alone;
+  joined = claim && in_.join(hot, hot + io::Input::kFront, claim->n, claim->file, claim->from);
+  if (!joined) in_.hand_over(in_.begin(), hot);
+  // Read on by fill() from the second round on, and not at all on the
+  // first after a join: what was joined is cut first, as it is.
+  bool fresh = joined;
+  for (;;) {
+    if (remaining_ == 0) return Cut::done;
+    if (!fresh && !fill()) return Cut::stopped;
+    fresh = false;
+    const char* begin = in_.begin();
+    const char* end = in_.end();
+    const char* p = begin;
+    bool odd = false;
+    uint64_t most = std::min(remaining_, per_chunk_);
+    uint64_t n = program_.split(p, end, most, odd);
+    // What is left may be answered without reading more: more whole
+    // instances, or an odd one, for one thread to answer.
+    carry_whole_ = n == most || odd;
+    if (n > 0) {
+      if (program_.whitespace_between()) p = io::kernels().skip_space(p, end);
+      c.piece = in_.hand_over(p, spare);
+      c.buffer = spare;
+      spare = hot;
+      hot = nullptr;
+      c.first = next_;
+      c.count = n;
+      next_ += n;
+      remaining_ -= n;
+      alone_next_ = 1;
+      ++counts_.chunks;
+      return Cut::chunk;
+    }
+    // Nothing whole: read more, unless what follows is for one thread.
+    auto buffered = static_cast<size_t>(end - begin);
+    bool input_ended = file_ended_ && buffered == 0;
+    bool stuck = buffered >= block_ || (file_ended_ && buffered > 0);
+    if (!(odd || stuck || unreadable_ || input_ended)) continue;
+    if (!threads_.drain(false)) return Cut::stopped;
+    if (input_ended) {
+      // The end of the input where an instance would begin: the program
+      // ends quietly, or reports the instances missing.
+      answer_alone(remaining_);
+      return Cut::done;
+    }
+    uint64_t n_alone = odd ? std::min(remaining_, alone_next_) : 1;
+    if (!answer_alone(n_alone)) return Cut::done;
+    if (odd) alone_next_ = std::min(2 * alone_next_, kMostAlone);
+  }
+}
+
+bool Cutter::answer_alone(uint64_t n) {
+  ++counts_.alone;
+  uint64_t answered = program_.answer(in_, out_, next_, n);
+  next_ += answered;
+  remaining_ -= answered;
+  // The input may have moved on to other files, and read what it could.
+  carry_whole_ = true;
+  file_ended_ = false;
+  unreadable_ = false;
+  return answered == n;
+}
+
+// Tops up the input's buffer to a block: never mixing two files, and never
+// waiting for input while there is something to cut (with nothing to cut,
+// every answer goes out first). False when the program is to stop.
+bool Cutter::fill() {
+  bool read = false;
+  while (static_cast<size_t>(in_.end() - in_.begin()) < block_ && !unreadable_) {
+    size_t buffered = static_cast<size_t>(in_.end() - in_.begin());
+    if (file_ended_) {
+      if (buffered > 0) break;
+      // Opening the next file may wait (a FIFO with no writer yet): every
+      // answer goes out first.
+      if (!threads_.drain(true)) return false;
+      if (!in_.next_file()) break;
+      file_ended_ = false;
+    }
+    if (in_.would_wait()) {
+      if ((read || carry_whole_) && buffered > 0) break;
+      if (!threads_.drain(true)) return false;
+    }
+    ssize_t n = in_.read_more(block_);
+    if (n < 0) unreadable_ = true;
+    if (n == 0) file_ended_ = true;
+    if (n > 0) read = true;
+  }
+  return true;
+}
+
+}  // namespace parallel
