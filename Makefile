@@ -19,7 +19,7 @@ BUILD_DIR = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 # would announce every directory it enters and leaves.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build build-all test package-test tsan demo install uninstall package fuzz bench clean
+.PHONY: all build build-all test package-test tsan tsa demo install uninstall package fuzz bench clean
 
 all: build
 
@@ -72,17 +72,23 @@ ARM64_RUNS = $(BUILD_DIR)/bin/cubesum --version >/dev/null 2>&1 || { \
        "update-binfmts --enable qemu-aarch64" >&2; exit 1; }
 
 # The pipeline's tests and every program's under ThreadSanitizer, in
-# build-tsan/, with one, two and three threads (no more than the machine's
-# processors are started) and blocks of 64 bytes: many chunks, and
-# instances longer than a block.
-TSAN_TESTS = ^scalar\.(AllPrograms/Pipeline\.|Pipeline|Barter\.|Cubesum\.|Arrangements\.|Splice\.|Swapcount\.|Aboveavg\.|Subseq\.|Prodsum\.)
+# build-tsan/, with one to four threads, started even where the machine
+# has fewer processors (FILTERS_THREADS_BEYOND_PROCESSORS), and blocks of
+# 64 bytes: many chunks, and instances longer than a block.
+TSAN_TESTS = ^scalar\.(AllPrograms/Pipeline\.|Pipeline|Threads\.|Barter\.|Cubesum\.|Arrangements\.|Splice\.|Swapcount\.|Aboveavg\.|Subseq\.|Prodsum\.)
 tsan:
 	@$(call QUIET_BUILD,tsan,build-tsan,build-all)
-	@for threads in 1 2 3; do \
+	@for threads in 1 2 3 4; do \
 	  echo "ThreadSanitizer, FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64"; \
-	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_BLOCK_BYTES=64 \
-	    scripts/run-tests build-tsan --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
+	  TSAN_OPTIONS=halt_on_error=1 FILTERS_THREADS=$$threads FILTERS_THREADS_BEYOND_PROCESSORS=1 \
+	    FILTERS_BLOCK_BYTES=64 scripts/run-tests build-tsan --preset tsan -R '$(TSAN_TESTS)' || exit 1; \
 	done
+
+# The programs built by Clang with its thread-safety analysis as errors:
+# every field the pipeline's mutex guards, and the cutting thread's own,
+# touched only as marked (parallel/locks.h).
+tsa:
+	@$(call QUIET_BUILD,clang-tsa,build-clang-tsa,build)
 
 demo:
 	@$(call QUIET_BUILD,$(PRESET),$(BUILD_DIR),build)

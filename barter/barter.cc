@@ -9,9 +9,7 @@
 #include "barter/help.h"
 #include "barter/trade.h"
 #include "intstream/intstream.h"
-#include "io/digits.h"
 #include "io/stdio.h"
-#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 
@@ -89,23 +87,15 @@ class Barter final : public parallel::Program {
     return number - first;
   }
 
-  // A pair is two numbers; numbers other than those "%d" takes (a sign
-  // apart from its digits) and the byte that stops the program are left
-  // to one thread.
+  // A pair is two numbers, each perhaps with its sign apart from its
+  // digits; the byte that stops the program is left to one thread.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
-    const io::Kernels& k = io::kernels();
     return parallel::split_pairs(
         p, end, n,
         [&](const char*& q, const char* e, uint64_t count) {
-          uint64_t passed = k.skip_ints(q, e, count, odd);
-          return passed;
+          return parallel::split_numbers(q, e, count, odd);
         },
-        // The digits, and the sign directly before them.
-        [](const char* begin, const char* digits_end) {
-          while (digits_end != begin && io::digits::is_digit(digits_end[-1])) --digits_end;
-          if (digits_end != begin && (digits_end[-1] == '-' || digits_end[-1] == '+')) --digits_end;
-          return digits_end;
-        });
+        parallel::number_start);
   }
 
   size_t answer_size() const override { return io::kDecimalLineRoom; }

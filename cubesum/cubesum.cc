@@ -8,8 +8,8 @@
 #include "cubesum/help.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
-#include "kernels/kernels.h"
 #include "parallel/pipeline.h"
+#include "parallel/split.h"
 
 namespace {
 
@@ -42,10 +42,9 @@ class Cubesum final : public parallel::Program {
     return done;
   }
 
-  // Numbers other than those "%d" takes (a sign apart from its digits)
-  // and the byte that stops the program are left to one thread.
+  // The byte that stops the program is left to one thread.
   uint64_t split(const char*& p, const char* end, uint64_t n, bool& odd) const override {
-    return io::kernels().skip_ints(p, end, n, odd);
+    return parallel::split_numbers(p, end, n, odd);
   }
 
   size_t answer_size() const override { return io::kDecimalLineRoom; }

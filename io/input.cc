@@ -11,11 +11,15 @@ namespace io {
 Input::Input(int fd, Output* before_read)
     : source_(fd),
       before_read_(before_read),
-      storage_(new char[kSize + kSlack]()),
+      storage_(new char[kSize + kSlack]),
       base_(storage_.get()),
       buf_(base_),
       pos_(buf_),
-      end_(buf_) {}
+      end_(buf_) {
+  // Whatever a scanner loads past the end is the same from run to run;
+  // the block itself is touched only as far as reads fill it.
+  std::memset(base_ + kSize, 0, kSlack);
+}
 
 Input::Input(const char* begin, const char* end, Position at, bool line_start)
     : source_(-1),
@@ -107,6 +111,20 @@ std::string_view Input::ahead(size_t n) {
     if (read_more(kSize) <= 0) break;
   }
   return {pos_, std::min(n, static_cast<size_t>(end_ - pos_))};
+}
+
+void Input::own_buffer_again() {
+  char* own = storage_.get();
+  if (in_memory_ || base_ == own) return;
+  // The bytes taken are counted, as read_more() does.
+  lines_ += kernels().count_lines(buf_, pos_);
+  if (pos_ != buf_) last_was_line_feed_ = pos_[-1] == '\n';
+  offset_ += static_cast<uint64_t>(pos_ - buf_);
+  size_t left = static_cast<size_t>(end_ - pos_);
+  std::memcpy(own, pos_, left);
+  base_ = buf_ = pos_ = own;
+  end_ = own + left;
+  ++blocks_;
 }
 
 Input::Piece Input::hand_over(const char* to, char*& buffer) {

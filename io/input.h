@@ -122,6 +122,11 @@ class Input {
   // not the bytes that come next or the bytes buffered do not fit.
   bool join(char*& buffer, char* data, size_t n, size_t file, uint64_t from);
 
+  // Once no one uses the buffers handed over any more: the bytes buffered
+  // move back into the buffer the input was made with, which whoever it
+  // was handed to no longer uses.
+  void own_buffer_again();
+
   // Hands the bytes [begin(), to) over in the buffer they are in: the
   // input takes `buffer` (kSize + kSlack bytes, which must outlive it) in
   // exchange, with the bytes from `to` on moved to its front. Returns the

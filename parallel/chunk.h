@@ -10,7 +10,9 @@
 namespace parallel {
 
 struct Chunk {
-  Chunk(char* out, size_t out_size) : answers{{out, out_size}, {}} {}
+  // The room for each of its two answers: `size` bytes at `first` and at
+  // `again`, which no chunk outgrows (see Memory::Shape::per_chunk).
+  Chunk(char* first, char* again, size_t size) : answers{{first, size}, {again, size}} {}
 
   // Set by the thread that cuts it, read by those that answer it.
   char* buffer = nullptr;  // the block the piece is in

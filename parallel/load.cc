@@ -94,25 +94,22 @@ std::optional<double> Stopwatch::waiting(uint64_t now_ns) const {
 }
 
 bool Turns::next(unsigned threads, std::optional<double> waiting) {
-  // Unknown: the threads, as on a quiet machine.
-  if (!waiting) return alone_left_ == 0;
-  bool waited = *waiting >= kWaitingThreads * threads;
+  bool waited = waiting && *waiting >= kWaitingThreads * threads;
   if (threads > 1) {
+    // Unknown counts as quiet, as it did before anything could be read.
     if (!waited) {
       backoff_ = 1;
       return true;
     }
-    alone_left_ = backoff_;
-    if (backoff_ < kMostAlone) backoff_ *= 2;
+    alone_left_ = backoff_ - 1;
+    backoff_ = std::min(2 * backoff_, kMostAlone);
     return false;
   }
   // Alone, and waiting for a processor even so: alone a while longer.
   if (waited) alone_left_ = std::max(alone_left_, backoff_);
-  if (alone_left_ > 0) {
-    --alone_left_;
-    return false;
-  }
-  return true;
+  if (alone_left_ == 0) return true;
+  --alone_left_;
+  return false;
 }
 
 }  // namespace parallel

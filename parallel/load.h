@@ -65,8 +65,8 @@ class Turns {
 
  private:
   static constexpr unsigned kMostAlone = 16;
-  unsigned alone_left_ = 0;  // stretches to answer alone before trying again
-  unsigned backoff_ = 1;     // those after the next wait
+  unsigned alone_left_ = 0;  // stretches still to answer alone after the next
+  unsigned backoff_ = 1;     // stretches alone after the threads next wait
 };
 
 }  // namespace parallel

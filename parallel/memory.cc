@@ -27,13 +27,16 @@ size_t aligned(size_t n) {
 Memory::Shape::Shape(unsigned n, size_t most_block, size_t answer_size)
     : threads(n),
       block(std::min(most_block, std::max(kSmallestBlock, kBlocksBudget / (2 * n + 2)))),
-      per_chunk(std::max<size_t>(1, std::min(kMostAnswers, kAnswersBudget / (2 * n + 2)) /
-                                        std::max<size_t>(1, answer_size))),
       chunks(2 * n + 2),
-      out_size(std::max(io::Output::kSize, 3 * block)),
-      buffers(chunks + 2 * n + 1) {}
+      // Room for the answers of a block in most programs, within the
+      // budget.
+      out_size(std::max(io::Output::kSize,
+                        std::min(3 * block, std::min(kMostAnswers, kAnswersBudget / chunks)))),
+      buffers(chunks + 2 * n + 1) {
+  per_chunk = std::max<size_t>(1, out_size / std::max<size_t>(1, answer_size));
+}
 
-size_t Memory::Shape::bytes() const {
+size_t Memory::Shape::hot_bytes() const {
   size_t buffer = io::Input::kSize + io::Input::kSlack;
   return chunks * aligned(out_size) + buffers * aligned(buffer);
 }
@@ -50,8 +53,14 @@ void Memory::release() {
   mapped_ = 0;
 }
 
+// The memory every thread touches again and again (the blocks, the first
+// answers of each chunk) comes first, on huge pages where the kernel
+// offers them: the first touch of each 4 KiB page costs about as much
+// here as answering it. The second answers of each chunk, for the rare
+// chunk answered again, come after, touched only as far as they are used.
 bool Memory::reserve(const Shape& shape) {
-  size_t size = (shape.bytes() + kHugePage - 1) / kHugePage * kHugePage;
+  size_t hot = (shape.hot_bytes() + kHugePage - 1) / kHugePage * kHugePage;
+  size_t size = hot + shape.chunks * aligned(shape.out_size);
   // A huge page more, to start the buffers on one.
   void* p =
       mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -60,10 +69,11 @@ bool Memory::reserve(const Shape& shape) {
   mapped_ = size + kHugePage;
   auto at = reinterpret_cast<uintptr_t>(p);
   next_ = reinterpret_cast<char*>((at + kHugePage - 1) / kHugePage * kHugePage);
-  end_ = next_ + size;
-  if (size <= kHugeUpTo) madvise(next_, size, MADV_HUGEPAGE);
+  if (hot <= kHugeUpTo) madvise(next_, hot, MADV_HUGEPAGE);
+  char* again = next_ + hot;
   for (size_t i = 0; i < shape.chunks; ++i) {
-    chunks_.push_back(std::make_unique<Chunk>(take(shape.out_size), shape.out_size));
+    chunks_.push_back(std::make_unique<Chunk>(take(shape.out_size), again, shape.out_size));
+    again += aligned(shape.out_size);
   }
   for (size_t i = 0; i < shape.buffers; ++i) {
     blocks_.push_back(take(io::Input::kSize + io::Input::kSlack));

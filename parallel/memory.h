@@ -27,11 +27,13 @@ class Memory {
     Shape(unsigned threads, size_t most_block, size_t answer_size);
     unsigned threads;
     size_t block;      // the bytes of input a block holds
-    size_t per_chunk;  // the most instances a chunk takes
+    size_t per_chunk;  // the most instances a chunk takes: their answers fit out_size
     size_t chunks;     // a chunk for each thread cutting and each answering
     size_t out_size;   // the room for a chunk's answers
     size_t buffers;    // blocks: one for each chunk, two for each thread, the input's
-    size_t bytes() const;
+    // The bytes every chunk uses (its block, its first answers); the
+    // second answers of each chunk take as many again.
+    size_t hot_bytes() const;
   };
 
   Memory() = default;
@@ -55,7 +57,6 @@ class Memory {
   void* mapping_ = nullptr;
   size_t mapped_ = 0;
   char* next_ = nullptr;
-  char* end_ = nullptr;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<char*> blocks_;
 };

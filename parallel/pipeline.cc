@@ -112,6 +112,14 @@ class Pipeline final : public Cutter::Threads {
 void Pipeline::run() {
   if (begin()) loop(0);
   join();
+  {
+    // The input may be in a block of the memory that goes with the
+    // pipeline: back into its own.
+    Lock lock(mutex_);
+    take_cut();
+    io::in.own_buffer_again();
+    give_cut();
+  }
   report();
   end();
 }

@@ -419,17 +419,20 @@ TEST(PipelineFiles, AnswersBeforeAFifoIsOpened) {
   }
 }
 
-// A program of words whose answer to word `throws_at` throws, as a
-// growing answer buffer does when memory runs out.
-class Throwing final : public parallel::Program {
+// A program of words, each answered as itself on a line of its own:
+// its answer to word `throws_at` throws, as a growing answer buffer does
+// when memory runs out, and its answer to word `slow_at` takes long.
+class Words final : public parallel::Program {
  public:
-  explicit Throwing(uint64_t throws_at) : throws_at_(throws_at) {}
+  explicit Words(uint64_t throws_at, uint64_t slow_at = 0)
+      : throws_at_(throws_at), slow_at_(slow_at) {}
   uint64_t answer(io::Input& in, io::Output& out, uint64_t first, uint64_t count) const override {
     char word[64];
     for (uint64_t i = 0; i < count; ++i) {
       size_t length = 0;
       if (io::scan_word(in, word, sizeof word, length) != io::Scan::ok) return i;
       if (first + i == throws_at_) throw std::bad_alloc();
+      if (first + i == slow_at_) usleep(200000);
       out.write(std::string_view(word, length));
       out.put('\n');
     }
@@ -442,7 +445,26 @@ class Throwing final : public parallel::Program {
 
  private:
   uint64_t throws_at_;
+  uint64_t slow_at_;
 };
+
+// Runs the program in this process on the file `in`, its answers to the
+// file `out`, and exits as the program would.
+[[noreturn]] void run_words(const Words& words, const std::string& in, const std::string& out,
+                            const parallel::Settings& settings, uint64_t count) {
+  int fd = open(in.c_str(), O_RDONLY);
+  dup2(fd, 0);
+  fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 1);
+  io::set_program_name("words");
+  parallel::run(words, settings, 1, count);
+  std::exit(io::finish());
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 // An exception in any thread ends the program as it would with one
 // thread: every answer before it written, then one line, status 1.
@@ -451,35 +473,69 @@ TEST(PipelineDeathTest, ExceptionInAnyThreadReportedInOrder) {
   std::string words;
   for (int i = 1; i <= 20000; ++i) words += "w" + std::to_string(i) + (i % 7 ? " " : "\n");
   std::string in = dir.file("in", words);
+  std::string out = dir.path() + "/out";
   for (uint64_t throws_at : {uint64_t{1}, uint64_t{5000}, uint64_t{19999}}) {
-    for (const char* block : {"64", "100000"}) {
-      std::string out = dir.path() + "/out";
-      auto run = [&](unsigned threads) {
-        setenv("FILTERS_BLOCK_BYTES", block, 1);
-        int fd = open(in.c_str(), O_RDONLY);
-        dup2(fd, 0);
-        fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        io::set_program_name("throwing");
-        parallel::Settings settings;
-        settings.block_bytes = std::strtoul(block, nullptr, 10);
-        settings.threads = threads;
-        parallel::run(Throwing(throws_at), settings, 1, parallel::kUntilTheEnd);
-        std::exit(io::finish());
-      };
+    for (size_t block : {64, 100000}) {
       std::string want;
       for (uint64_t i = 1; i < throws_at; ++i) want += "w" + std::to_string(i) + "\n";
       for (unsigned threads : {1u, 2u, 3u}) {
         SCOPED_TRACE(std::to_string(threads) + " threads, word " + std::to_string(throws_at) +
-                     ", blocks of " + block);
-        EXPECT_EXIT(run(threads), testing::ExitedWithCode(1), "^throwing: out of memory\n$");
-        std::ifstream written(out);
-        std::string got((std::istreambuf_iterator<char>(written)),
-                        std::istreambuf_iterator<char>());
-        EXPECT_EQ(first_difference(got, want), "");
+                     ", blocks of " + std::to_string(block));
+        parallel::Settings settings{.threads = threads, .block_bytes = block};
+        EXPECT_EXIT(run_words(Words(throws_at), in, out, settings, parallel::kUntilTheEnd),
+                    testing::ExitedWithCode(1), "^words: out of memory\n$");
+        EXPECT_EQ(first_difference(contents(out), want), "");
       }
     }
   }
+}
+
+// The threads' memory is the pipeline's own: a second run in the same
+// process has its own, and answers as the first did.
+TEST(PipelineDeathTest, TwoRunsInOneProcess) {
+  Scratch dir;
+  std::string words, want;
+  for (int i = 1; i <= 40000; ++i) {
+    words += "w" + std::to_string(i) + "\n";
+    want += "w" + std::to_string(i) + "\n";
+  }
+  std::string in = dir.file("in", words);
+  std::string out = dir.path() + "/out";
+  auto twice = [&] {
+    int fd = open(in.c_str(), O_RDONLY);
+    dup2(fd, 0);
+    fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    parallel::Settings settings{.threads = 2, .block_bytes = 1000};
+    parallel::run(Words(0), settings, 1, 20000);
+    parallel::run(Words(0), settings, 20001, parallel::kUntilTheEnd);
+    std::exit(io::finish());
+  };
+  EXPECT_EXIT(twice(), testing::ExitedWithCode(0), "^$");
+  EXPECT_EQ(first_difference(contents(out), want), "");
+}
+
+// A chunk whose thread does not get on with it is answered again by one
+// other thread, and by no more: the others wait for the first of the two
+// to finish.
+TEST(PipelineDeathTest, AStuckChunkIsAnsweredTwiceAtMost) {
+  Scratch dir;
+  std::string words, want;
+  for (int i = 1; i <= 3000; ++i) {
+    words += "w" + std::to_string(i) + "\n";
+    want += "w" + std::to_string(i) + "\n";
+  }
+  std::string in = dir.file("in", words);
+  std::string out = dir.path() + "/out";
+  std::string report = dir.path() + "/report";
+  parallel::Settings settings{
+      .threads = 4, .block_bytes = 200, .beyond_processors = true, .report = report.c_str()};
+  EXPECT_EXIT(run_words(Words(0, 100), in, out, settings, parallel::kUntilTheEnd),
+              testing::ExitedWithCode(0), "^$");
+  EXPECT_EQ(first_difference(contents(out), want), "");
+  std::string line = contents(report);
+  EXPECT_NE(line.find("threads=4 "), std::string::npos) << line;
+  EXPECT_NE(line.find(" most_answers=2 "), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Pipeline, testing::ValuesIn(kPrograms),

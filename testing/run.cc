@@ -44,7 +44,8 @@ long long now_ms() {
 // error (-1 for output: closed).
 pid_t spawn(std::string path, const std::vector<std::string>& args, const std::string& dir, int in,
             int out, int err, bool sigpipe_ignored = false,
-            const std::vector<std::string>& env = {}, bool one_process = false) {
+            const std::vector<std::string>& env = {}, bool one_process = false,
+            size_t address_space = 0) {
   std::vector<char*> argv = {path.data()};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -80,6 +81,10 @@ pid_t spawn(std::string path, const std::vector<std::string>& args, const std::s
       // A build below a directory only its owner may enter (mktemp -d):
       // the other user cannot run the program at all.
       if (access(path.c_str(), X_OK) != 0) _exit(125);
+    }
+    if (address_space > 0) {
+      rlimit limit = {address_space, address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
     }
     execv(path.c_str(), argv.data());
     _exit(127);
@@ -284,8 +289,8 @@ Outcome run(std::string_view program, const Command& command) {
     path = copied;
   }
   int err_fd = command.stderr_to_stdout ? out[1] : err[1];
-  pid_t pid =
-      spawn(path, command.args, command.dir, in, out[1], err_fd, false, env, command.one_process);
+  pid_t pid = spawn(path, command.args, command.dir, in, out[1], err_fd, false, env,
+                    command.one_process, command.address_space);
   close(out[1]);
   close(err[1]);
   if (command.stderr_to_stdout) close(err[0]);

@@ -81,6 +81,9 @@ struct Command {
   // its user (RLIMIT_NPROC), as the user nobody when started as root (the
   // limit does not hold for root). Status 125 where that cannot be done.
   bool one_process = false;
+  // If set: the most bytes of address space the program may map
+  // (RLIMIT_AS), as `prlimit --as` sets it.
+  size_t address_space = 0;
 };
 Outcome run(std::string_view program, const Command& command);
 
