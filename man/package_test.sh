@@ -31,11 +31,9 @@ findings=$(lintian --fail-on none "$deb" 2>/dev/null) || fail "lintian failed to
 [ -z "$findings" ] || fail "lintian: $findings"
 
 [ "$(dpkg-deb -f "$deb" Package)" = "$name" ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
+# The programs are linked statically: the package depends on no library.
 depends=$(dpkg-deb -f "$deb" Depends)
-case $depends in
-  *"libc6 (>= "*) ;;
-  *) fail "Depends does not name a version of libc6: '$depends'" ;;
-esac
+[ -z "$depends" ] || fail "Depends names libraries of programs linked statically: '$depends'"
 
 dpkg -x "$deb" "$root/fs"
 for program in "$@"; do
