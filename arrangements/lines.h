@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/decimal.h"
 #include "io/output.h"
+#include "kernels/decimal.h"
 
 namespace arrangements {
 

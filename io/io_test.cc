@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "io/decimal.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "io/scan.h"
+#include "kernels/decimal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "io/decimal.h"
+#include "kernels/decimal.h"
 
 namespace io {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io/digits.h"
 #include "io/fail.h"
 #include "io/input.h"
+#include "kernels/digits.h"
 
 namespace io {
 

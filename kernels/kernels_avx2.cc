@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 #include "kernels/isa.h"
 #include "kernels/kernels.h"
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 #include "kernels/kernels.h"
 #include "kernels/kernels_split.h"
 #include "kernels/kernels_window.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "io/decimal.h"
-#include "io/digits.h"
+#include "kernels/decimal.h"
+#include "kernels/digits.h"
 #include "kernels/kernels.h"
 
 namespace io {

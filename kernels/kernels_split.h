@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 #include "kernels/kernels_window.h"
 
 namespace {

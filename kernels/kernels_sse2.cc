@@ -5,7 +5,7 @@
 
 #include <emmintrin.h>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 #include "kernels/kernels.h"
 #include "kernels/kernels_split.h"
 #include "kernels/kernels_window.h"

@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "io/digits.h"
+#include "kernels/digits.h"
 #include "kernels/kernels.h"
 
 namespace parallel {
