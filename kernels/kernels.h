@@ -1,8 +1,10 @@
 // The scanning core: the loops that look at every byte of the input, over
-// whole buffered blocks at a time. One interface, one implementation per
+// whole buffered blocks at a time. One interface, one set of kernels per
 // instruction set (kernels_<set>.cc), picked once at start-up. The portable
-// scalar set is the reference the others are tested against: on the same
-// bytes every set returns the same results.
+// scalar set is written on its own and is the reference the others are
+// tested against: on the same bytes every set returns the same results.
+// The vector sets write each kernel once (kernels_vector.h), over a vector
+// type each set defines.
 //
 // Whitespace is exactly the bytes 9 to 13 and 32.
 #pragma once

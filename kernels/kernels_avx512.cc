@@ -17,28 +17,11 @@
 // IO_TARGET_AVX512; it is only called once start-up has found them all.
 IO_TARGET_BEGIN(IO_TARGET_AVX512)
 
-#include "kernels/kernels_split.h"
-#include "kernels/kernels_window.h"
+#include "kernels/kernels_vector.h"
 
-namespace io {
 namespace {
 
-using V = __m512i;
-
-V load(const char* p) {
-  return _mm512_loadu_si512(p);
-}
-
-__mmask64 space_mask(V b) {
-  return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, _mm512_set1_epi8(9)), _mm512_set1_epi8(5)) |
-         _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(' '));
-}
-
-// The bytes of [p, end) as one masked load: bytes past end read as zero
-// and are never touched in memory.
-__mmask64 part(size_t n) {
-  return n >= 64 ? ~__mmask64{0} : _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
-}
+using Zmm = __m512i;
 
 // Byte i of lane_numbers<width> is i / width, the lane it is in; byte i
 // of lane_offsets<width> is i % width - width, its place counted back from
@@ -58,45 +41,89 @@ template <unsigned width>
 alignas(64) constexpr std::array<int8_t, 64> lane_offsets = lane_bytes<width, false>();
 alignas(64) constexpr std::array<int8_t, 64> kIota = lane_bytes<1, true>();
 
-const char* skip_space(const char* p, const char* end) {
-  for (; end - p >= 64; p += 64) {
-    uint64_t other = ~space_mask(load(p));
-    if (other) return p + _tzcnt_u64(other);
-  }
-  size_t n = static_cast<size_t>(end - p);
-  uint64_t other = ~space_mask(_mm512_maskz_loadu_epi8(part(n), p)) & part(n);
-  return other ? p + _tzcnt_u64(other) : end;
-}
+// A vector is 64 bytes; comparisons give a bit a byte in a mask register,
+// and a load takes only the bytes that are there, the rest read as zero
+// and never touched in memory.
+struct Avx512 {
+  using Bytes = Zmm;
+  using Matches = __mmask64;
+  using Mask = uint64_t;
+  using Ints = Zmm;
+  static constexpr unsigned kWidth = 64, kBitsPerByte = 1, kLanes = 16;
+  static constexpr Mask kAll = ~Mask{0};
+  static constexpr bool kMaskedLoads = true;
+  static constexpr size_t kCountRoom = SIZE_MAX, kIntCountRoom = SIZE_MAX;
 
-const char* find_space(const char* p, const char* end) {
-  for (; end - p >= 64; p += 64) {
-    uint64_t space = space_mask(load(p));
-    if (space) return p + _tzcnt_u64(space);
+  // The first n bytes, for n up to 64 (and up to 16 lanes).
+  static Mask part(size_t n) {
+    return n >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
   }
-  size_t n = static_cast<size_t>(end - p);
-  uint64_t space = space_mask(_mm512_maskz_loadu_epi8(part(n), p)) & part(n);
-  return space ? p + _tzcnt_u64(space) : end;
-}
+  static __mmask16 int_part(size_t n) { return static_cast<__mmask16>(part(n)); }
+
+  static Bytes load(const char* p) { return _mm512_loadu_si512(p); }
+  static Bytes load(const char* p, size_t n) { return _mm512_maskz_loadu_epi8(part(n), p); }
+  static Bytes splat(char c) { return _mm512_set1_epi8(c); }
+  static Matches equal(Bytes a, Bytes b) { return _mm512_cmpeq_epi8_mask(a, b); }
+  static Matches space(Bytes b) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, splat(9)), splat(5)) |
+           _mm512_cmpeq_epi8_mask(b, splat(' '));
+  }
+  static Matches digit(Bytes b) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, splat('0')), splat(10));
+  }
+  static Mask mask(Matches m) { return m; }
+  static Mask differ(Bytes a, Bytes b) { return _mm512_cmpneq_epi8_mask(a, b); }
+  static unsigned first(Mask m) { return static_cast<unsigned>(_tzcnt_u64(m)); }
+
+  // Counters of matches are the number of bits set in their masks.
+  static uint64_t zero() { return 0; }
+  static uint64_t count(uint64_t counts, Matches m) {
+    return counts + static_cast<uint64_t>(_mm_popcnt_u64(m));
+  }
+  static size_t sum(uint64_t counts) { return counts; }
+
+  static Ints load(const int32_t* v) { return _mm512_loadu_si512(v); }
+  static Ints load(const int32_t* v, size_t n) { return _mm512_maskz_loadu_epi32(int_part(n), v); }
+  static Ints splat_ints(int32_t t) { return _mm512_set1_epi32(t); }
+  static Zmm zero_wide() { return _mm512_setzero_si512(); }
+  static Zmm add_signed(Zmm w, Ints x) {
+    w = _mm512_add_epi64(w, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(x)));
+    return _mm512_add_epi64(w, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(x, 1)));
+  }
+  static Zmm add_magnitudes(Zmm w, Ints x) {
+    // |x| as an unsigned 32-bit value: 2^31 for the most negative.
+    Zmm size = _mm512_abs_epi32(x);
+    w = _mm512_add_epi64(w, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(size)));
+    return _mm512_add_epi64(w, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(size, 1)));
+  }
+  static uint64_t total(Zmm w) { return static_cast<uint64_t>(_mm512_reduce_add_epi64(w)); }
+  static __mmask16 greater(Ints x, Ints t) { return _mm512_cmpgt_epi32_mask(x, t); }
+  static size_t zero_ints() { return 0; }
+  static size_t count_ints(size_t counts, __mmask16 m) {
+    return counts + static_cast<size_t>(_mm_popcnt_u32(m));
+  }
+  static size_t total_ints(size_t counts) { return counts; }
+};
 
 // Word starts and ends from the whitespace masks of whole windows, their
 // positions packed in order with vpcompressb and widened to offsets.
 size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
-  const V iota = _mm512_load_si512(kIota.data());
+  const Zmm iota = _mm512_load_si512(kIota.data());
   const char* from = p;
   size_t begun = 0, ended = 0;
   uint64_t in_word = 0;  // 1 when the byte before the window belongs to a word
   for (const char* at = p; at < end && ended < max; at += 64) {
-    __mmask64 there = part(static_cast<size_t>(end - at));
-    uint64_t space = space_mask(_mm512_maskz_loadu_epi8(there, at)) & there;
-    uint64_t word = ~space & there;
+    auto there = static_cast<size_t>(end - at);
+    uint64_t space = Avx512::space(Avx512::load(at, there)) & Avx512::part(there);
+    uint64_t word = ~space & Avx512::part(there);
     uint64_t before = word << 1 | in_word;
     in_word = word >> 63;
     uint64_t first = word & ~before;  // where words begin
     uint64_t after = space & before;  // the whitespace right after a word
-    const V offset = _mm512_set1_epi32(static_cast<int>(at - from));
+    const Zmm offset = _mm512_set1_epi32(static_cast<int>(at - from));
     auto store = [&](uint64_t mask, uint32_t* to) {
       if (!mask) return;
-      const V packed = _mm512_maskz_compress_epi8(mask, iota);
+      const Zmm packed = _mm512_maskz_compress_epi8(mask, iota);
       _mm512_storeu_si512(
           to, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), offset));
       if (_mm_popcnt_u64(mask) > 16) {
@@ -113,53 +140,6 @@ size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* e
   size_t n = ended < max ? ended : max;
   if (n > 0) p = from + ends[n - 1];
   return n;
-}
-
-size_t count_lines(const char* p, const char* end) {
-  const V lf = _mm512_set1_epi8('\n');
-  size_t lines = 0;
-  for (; end - p >= 64; p += 64) lines += _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(load(p), lf));
-  size_t n = static_cast<size_t>(end - p);
-  return lines + _mm_popcnt_u64(
-                     _mm512_mask_cmpeq_epi8_mask(part(n), _mm512_maskz_loadu_epi8(part(n), p), lf));
-}
-
-const char* find_byte(const char* p, const char* end, char c) {
-  const V wanted = _mm512_set1_epi8(c);
-  for (; end - p >= 64; p += 64) {
-    uint64_t found = _mm512_cmpeq_epi8_mask(load(p), wanted);
-    if (found) return p + _tzcnt_u64(found);
-  }
-  size_t n = static_cast<size_t>(end - p);
-  uint64_t found =
-      _mm512_mask_cmpeq_epi8_mask(part(n), _mm512_maskz_loadu_epi8(part(n), p), wanted);
-  return found ? p + _tzcnt_u64(found) : end;
-}
-
-size_t common_prefix(const char* a, const char* b, size_t n) {
-  size_t i = 0;
-  for (; n - i >= 64; i += 64) {
-    uint64_t differ = _mm512_cmpneq_epi8_mask(load(a + i), load(b + i));
-    if (differ) return i + _tzcnt_u64(differ);
-  }
-  __mmask64 rest = part(n - i);
-  uint64_t differ = _mm512_mask_cmpneq_epi8_mask(rest, _mm512_maskz_loadu_epi8(rest, a + i),
-                                                 _mm512_maskz_loadu_epi8(rest, b + i));
-  return differ ? i + _tzcnt_u64(differ) : n;
-}
-
-void match_masks(const char* window, size_t words, const char* s, size_t n, uint64_t* masks) {
-  const V a = load(window);
-  if (words == 1) {
-    for (size_t j = 0; j < n; ++j) masks[j] = _mm512_cmpeq_epi8_mask(a, _mm512_set1_epi8(s[j]));
-    return;
-  }
-  const V b = load(window + 64);
-  for (size_t j = 0; j < n; ++j) {
-    const V wanted = _mm512_set1_epi8(s[j]);
-    masks[2 * j] = _mm512_cmpeq_epi8_mask(a, wanted);
-    masks[2 * j + 1] = _mm512_cmpeq_epi8_mask(b, wanted);
-  }
 }
 
 // ---- Integers ----
@@ -179,35 +159,35 @@ void match_masks(const char* window, size_t words, const char* s, size_t n, uint
 // in its own lane, right-aligned, as values 0 to 9; `before` more bytes
 // back from the ends (0 for the last digits, 8 for the eight before them).
 template <unsigned width>
-V gather(V digits, V starts, V ends, unsigned first, int before = 0) {
-  const V which = _mm512_add_epi8(_mm512_load_si512(lane_numbers<width>.data()),
-                                  _mm512_set1_epi8(static_cast<char>(first)));
-  const V start = _mm512_permutexvar_epi8(which, starts);
-  const V at = _mm512_add_epi8(_mm512_add_epi8(_mm512_permutexvar_epi8(which, ends),
-                                               _mm512_load_si512(lane_offsets<width>.data())),
-                               _mm512_set1_epi8(static_cast<char>(-before)));
+Zmm gather(Zmm digits, Zmm starts, Zmm ends, unsigned first, int before = 0) {
+  const Zmm which = _mm512_add_epi8(_mm512_load_si512(lane_numbers<width>.data()),
+                                    _mm512_set1_epi8(static_cast<char>(first)));
+  const Zmm start = _mm512_permutexvar_epi8(which, starts);
+  const Zmm at = _mm512_add_epi8(_mm512_add_epi8(_mm512_permutexvar_epi8(which, ends),
+                                                 _mm512_load_si512(lane_offsets<width>.data())),
+                                 _mm512_set1_epi8(static_cast<char>(-before)));
   // The positions are at most 63 and at least -32: signed bytes.
   return _mm512_maskz_permutexvar_epi8(_mm512_cmpge_epi8_mask(at, start), at, digits);
 }
 
 // Lanes of up to four digits to 32-bit values.
-V convert4(V d) {
+Zmm convert4(Zmm d) {
   // Pairs: 10 * first + second; then 100 * first pair + second pair.
-  V pairs = _mm512_maddubs_epi16(d, _mm512_set1_epi16(0x010A));
+  Zmm pairs = _mm512_maddubs_epi16(d, _mm512_set1_epi16(0x010A));
   return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
 }
 
 // Lanes of up to eight digits to 64-bit values.
-V convert8(V d) {
-  V quads = convert4(d);  // the first four digits in the low half
+Zmm convert8(Zmm d) {
+  Zmm quads = convert4(d);  // the first four digits in the low half
   return _mm512_add_epi64(_mm512_mul_epu32(quads, _mm512_set1_epi64(10000)),
                           _mm512_srli_epi64(quads, 32));
 }
 
 // What a window's runs look like, for the conversion.
 struct Runs {
-  V digits;           // the window's bytes less '0'
-  V starts, ends;     // byte positions, in order
+  Zmm digits;         // the window's bytes less '0'
+  Zmm starts, ends;   // byte positions, in order
   unsigned count;     // how many runs to convert
   uint64_t negative;  // bit i: run i has a minus before it
 };
@@ -215,9 +195,9 @@ struct Runs {
 // The values of runs first to first + 7 of up to sixteen digits, in 64-bit
 // lanes: the last eight digits and the eight before them, each gathered
 // into lanes of eight bytes.
-V sixteen_digits(const Runs& r, unsigned first) {
-  V low = convert8(gather<8>(r.digits, r.starts, r.ends, first));
-  V high = convert8(gather<8>(r.digits, r.starts, r.ends, first, 8));
+Zmm sixteen_digits(const Runs& r, unsigned first) {
+  Zmm low = convert8(gather<8>(r.digits, r.starts, r.ends, first));
+  Zmm high = convert8(gather<8>(r.digits, r.starts, r.ends, first, 8));
   return _mm512_add_epi64(_mm512_mul_epu32(high, _mm512_set1_epi64(100000000)), low);
 }
 
@@ -230,10 +210,10 @@ struct Lanes32 {
   static unsigned convert(const Runs& r, unsigned widest, int32_t* out) {
     if (widest <= 4) {
       for (unsigned first = 0; first < r.count; first += 16) {
-        V values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
         __mmask16 negative = static_cast<__mmask16>(r.negative >> first);
         values = _mm512_mask_sub_epi32(values, negative, _mm512_setzero_si512(), values);
-        _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>(part(r.count - first)),
+        _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>(Avx512::part(r.count - first)),
                                  values);
       }
       return r.count;
@@ -244,24 +224,25 @@ struct Lanes32 {
             _mm512_cvtepi64_epi32(convert8(gather<8>(r.digits, r.starts, r.ends, first)));
         __mmask8 negative = static_cast<__mmask8>(r.negative >> first);
         values = _mm256_mask_sub_epi32(values, negative, _mm256_setzero_si256(), values);
-        _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(part(r.count - first)), values);
+        _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(Avx512::part(r.count - first)),
+                                 values);
       }
       return r.count;
     }
     // Nine or ten digits: the last eight and the ones before them, each in
     // lanes of eight bytes.
     for (unsigned first = 0; first < r.count; first += 8) {
-      V wide = sixteen_digits(r, first);
+      Zmm wide = sixteen_digits(r, first);
       __mmask8 negative = static_cast<__mmask8>(r.negative >> first);
       // The magnitude may reach 2^31 for a negative value, 2^31 - 1 else.
-      V limit = _mm512_mask_add_epi64(_mm512_set1_epi64(0x7fffffff), negative,
-                                      _mm512_set1_epi64(0x7fffffff), _mm512_set1_epi64(1));
+      Zmm limit = _mm512_mask_add_epi64(_mm512_set1_epi64(0x7fffffff), negative,
+                                        _mm512_set1_epi64(0x7fffffff), _mm512_set1_epi64(1));
       unsigned here = r.count - first < 8 ? r.count - first : 8;
-      uint32_t outside = _mm512_cmpgt_epu64_mask(wide, limit) & part(here);
+      uint32_t outside = _mm512_cmpgt_epu64_mask(wide, limit) & Avx512::part(here);
       if (outside) here = _tzcnt_u32(outside);
       __m256i values = _mm512_cvtepi64_epi32(
           _mm512_mask_sub_epi64(wide, negative, _mm512_setzero_si512(), wide));
-      _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(part(here)), values);
+      _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(Avx512::part(here)), values);
       if (outside) return first + here;
     }
     return r.count;
@@ -274,15 +255,15 @@ struct Lanes64 {
   using Value = uint64_t;
   static constexpr unsigned kDigits = 20;
 
-  static void store(uint64_t* out, unsigned n, V values, __mmask8 negative) {
+  static void store(uint64_t* out, unsigned n, Zmm values, __mmask8 negative) {
     values = _mm512_mask_sub_epi64(values, negative, _mm512_setzero_si512(), values);
-    _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(part(n)), values);
+    _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(Avx512::part(n)), values);
   }
 
   static unsigned convert(const Runs& r, unsigned widest, uint64_t* out) {
     if (widest <= 4) {
       for (unsigned first = 0; first < r.count; first += 16) {
-        V values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
         store(out + first, r.count - first, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(values)),
               static_cast<__mmask8>(r.negative >> first));
         if (r.count - first > 8) {
@@ -295,18 +276,18 @@ struct Lanes64 {
     }
     if (widest <= 8) {
       for (unsigned first = 0; first < r.count; first += 8) {
-        V values = convert8(gather<8>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert8(gather<8>(r.digits, r.starts, r.ends, first));
         store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first));
       }
       return r.count;
     }
     for (unsigned first = 0; first < r.count; first += 8) {
-      V values = sixteen_digits(r, first);
+      Zmm values = sixteen_digits(r, first);
       if (widest > 16) {
         // The digits before the last sixteen, at most four: the value is
         // theirs times 10^16 plus the rest, which wraps modulo 2^64 as
         // reading a digit at a time does.
-        V top = convert8(gather<8>(r.digits, r.starts, r.ends, first, 16));
+        Zmm top = convert8(gather<8>(r.digits, r.starts, r.ends, first, 16));
         values =
             _mm512_add_epi64(_mm512_mullo_epi64(top, _mm512_set1_epi64(10000000000000000)), values);
       }
@@ -318,16 +299,16 @@ struct Lanes64 {
 
 template <class Kind>
 size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
-  const V iota = _mm512_load_si512(kIota.data());
+  const Zmm iota = _mm512_load_si512(kIota.data());
   size_t n = 0;
   const char* taken = p;  // the byte after the last integer taken
   const char* at = p;     // where the window starts: there, or whitespace after it, or a sign
   while (n < max && at < end) {
-    const V bytes = load(at);
+    const Zmm bytes = Avx512::load(at);
     Runs r;
     r.digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
     Classes c;
-    c.space = space_mask(bytes);
+    c.space = Avx512::space(bytes);
     c.digit = _mm512_cmplt_epu8_mask(r.digits, _mm512_set1_epi8(10));
     c.minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
     c.plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
@@ -345,14 +326,14 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
     if (r.count > 0) {
       r.starts = _mm512_maskz_compress_epi8(w.take, iota);
       r.ends = _mm512_maskz_compress_epi8(w.stops, iota);
-      const V lengths = _mm512_sub_epi8(r.ends, r.starts);
-      uint64_t counted = part(r.count);
+      const Zmm lengths = _mm512_sub_epi8(r.ends, r.starts);
+      uint64_t counted = Avx512::part(r.count);
       uint64_t too_long =
           _mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(Kind::kDigits)) & counted;
       if (too_long) {
         // Left for the bytewise scanner, with everything after it.
         r.count = static_cast<unsigned>(_tzcnt_u64(too_long));
-        counted = part(r.count);
+        counted = Avx512::part(r.count);
         last = true;
       }
       unsigned widest = 4;
@@ -387,49 +368,6 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
   return n;
 }
 
-// Windows of 64 bytes for the splitting kernels.
-struct Window {
-  static void classify(const char* p, Classes& c) {
-    const V bytes = load(p);
-    c.space = space_mask(bytes);
-    c.digit =
-        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
-    c.minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
-    c.plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
-  }
-  static uint64_t line_feeds(const char* p) {
-    return _mm512_cmpeq_epi8_mask(load(p), _mm512_set1_epi8('\n'));
-  }
-};
-
-// ---- Lists of integers ----
-
-int64_t sum_i32(const int32_t* v, size_t n, uint64_t& magnitudes) {
-  V sums = _mm512_setzero_si512(), sizes = _mm512_setzero_si512();
-  for (size_t i = 0; i < n; i += 16) {
-    __m512i x = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(part(n - i)), v + i);
-    sums = _mm512_add_epi64(sums, _mm512_cvtepi32_epi64(_mm512_castsi512_si256(x)));
-    sums = _mm512_add_epi64(sums, _mm512_cvtepi32_epi64(_mm512_extracti64x4_epi64(x, 1)));
-    // |x| as an unsigned 32-bit value: 2^31 for the most negative.
-    V size = _mm512_abs_epi32(x);
-    sizes = _mm512_add_epi64(sizes, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(size)));
-    sizes = _mm512_add_epi64(sizes, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(size, 1)));
-  }
-  magnitudes = _mm512_reduce_add_epi64(sizes);
-  return _mm512_reduce_add_epi64(sums);
-}
-
-size_t count_greater(const int32_t* v, size_t n, int32_t t) {
-  const V threshold = _mm512_set1_epi32(t);
-  size_t count = 0;
-  for (size_t i = 0; i < n; i += 16) {
-    __mmask16 there = static_cast<__mmask16>(part(n - i));
-    count += _mm_popcnt_u32(
-        _mm512_mask_cmpgt_epi32_mask(there, _mm512_maskz_loadu_epi32(there, v + i), threshold));
-  }
-  return count;
-}
-
 // ---- Decimal digits ----
 //
 // A value is cut into its leading digits (below 10^16 ... 2^64: at most
@@ -458,11 +396,11 @@ alignas(64) constexpr uint64_t kFractions[8] = {450359963,      450359963,      
 
 // The eight digits of each x below 10^8, one in the low byte of each lane,
 // the first digit in lane 0.
-V eight_digits(uint64_t x) {
-  const V fractions = _mm512_load_si512(kFractions);
-  const V v = _mm512_set1_epi64(static_cast<int64_t>(x));
-  const V first = _mm512_maskz_madd52hi_epu64(1, _mm512_setzero_si512(), v, fractions);
-  const V low = _mm512_madd52lo_epu64(_mm512_setzero_si512(), v, fractions);
+Zmm eight_digits(uint64_t x) {
+  const Zmm fractions = _mm512_load_si512(kFractions);
+  const Zmm v = _mm512_set1_epi64(static_cast<int64_t>(x));
+  const Zmm first = _mm512_maskz_madd52hi_epu64(1, _mm512_setzero_si512(), v, fractions);
+  const Zmm low = _mm512_madd52lo_epu64(_mm512_setzero_si512(), v, fractions);
   return _mm512_mask_madd52hi_epu64(first, 0xFE, low, _mm512_set1_epi64(10));
 }
 
@@ -475,8 +413,8 @@ alignas(64) constexpr std::array<int8_t, 64> kHalves = [] {
 }();
 
 char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) {
-  const V halves = _mm512_load_si512(kHalves.data());
-  const V iota = _mm512_load_si512(kIota.data());
+  const Zmm halves = _mm512_load_si512(kHalves.data());
+  const Zmm iota = _mm512_load_si512(kIota.data());
   for (size_t i = 0; i < n; ++i) {
     uint64_t v = values[i];
     bool negative = as_signed && static_cast<int64_t>(v) < 0;
@@ -485,12 +423,12 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
     if (negative) v = 0 - v;  // the magnitude, 2^63 included
     uint64_t leading = v / 10000000000000000;
     uint64_t rest = v % 10000000000000000;
-    V digits = _mm512_permutex2var_epi8(eight_digits(rest / 100000000), halves,
-                                        eight_digits(rest % 100000000));
+    Zmm digits = _mm512_permutex2var_epi8(eight_digits(rest / 100000000), halves,
+                                          eight_digits(rest % 100000000));
     digits = _mm512_mask_set1_epi32(digits, 1, static_cast<int>(kLeadingDigits[leading]));
     // Leading zeros dropped: the first digit that is not 0, or the last.
     unsigned zeros = _tzcnt_u32(_mm512_cmpneq_epi8_mask(digits, _mm512_setzero_si512()) | 1u << 19);
-    V text = _mm512_add_epi8(
+    Zmm text = _mm512_add_epi8(
         _mm512_permutexvar_epi8(_mm512_add_epi8(iota, _mm512_set1_epi8(static_cast<char>(zeros))),
                                 digits),
         _mm512_set1_epi8('0'));
@@ -501,29 +439,20 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
   return to;
 }
 
+// The kernels of the vector type, but for those that do more with the
+// instructions of AVX-512.
+constexpr io::Kernels avx512_kernels() {
+  io::Kernels k = vector_kernels<Avx512>("avx512");
+  k.take_words = take_words;
+  k.scan_i32 = scan<Lanes32>;
+  k.scan_u64 = scan<Lanes64>;
+  k.decimal_lines = decimal_lines;
+  return k;
+}
+
 }  // namespace
 
-const Kernels kernels_detail::avx512 = {
-    .name = "avx512",
-    .skip_space = skip_space,
-    .find_space = find_space,
-    .take_words = take_words,
-    .skip_ints = skip_ints<Window>,
-    .skip_words = skip_words<Window>,
-    .skip_lines = skip_lines<Window>,
-    .skip_lists = skip_lists<Window>,
-    .count_lines = count_lines,
-    .find_byte = find_byte,
-    .common_prefix = common_prefix,
-    .match_masks = match_masks,
-    .scan_i32 = scan<Lanes32>,
-    .scan_u64 = scan<Lanes64>,
-    .sum_i32 = sum_i32,
-    .count_greater = count_greater,
-    .decimal_lines = decimal_lines,
-};
-
-}  // namespace io
+constinit const io::Kernels io::kernels_detail::avx512 = avx512_kernels();
 
 IO_TARGET_END
 

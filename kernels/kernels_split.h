@@ -1,7 +1,6 @@
-// The splitting kernels (skip_ints, skip_words, skip_lines) of the vector
-// sets, written once over classified windows of 64 input bytes (the
-// Classes of kernels_window.h). Included by each kernels_<set>.cc, which
-// defines
+// The splitting kernels (skip_ints, skip_words, skip_lines, skip_lists) of
+// the vector sets, written once over classified windows of 64 input bytes
+// (the Classes of kernels_window.h). The Window type also offers
 //
 //   struct Window {
 //     static void classify(const char* p, Classes& classes);
@@ -9,9 +8,9 @@
 //     static uint64_t line_feeds(const char* p);
 //   };
 //
-// with the instruction set enabled for what follows. The windows start at
-// p and follow one another; what the items are is the scalar set's rule,
-// which the windows only speed up.
+// Included with a set's instructions enabled for what follows. The
+// windows start at p and follow one another; what the items are is the
+// scalar set's rule, which the windows only speed up.
 #pragma once
 
 #include <cstddef>

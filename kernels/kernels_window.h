@@ -1,14 +1,15 @@
 // The integer scanners of the vector kernel sets, written once over
-// classified windows of 64 input bytes. Included by each kernels_<set>.cc
-// after it defines
+// classified windows of 64 input bytes. A Window type (kernels_vector.h
+// makes one from a set's vector type) offers
 //
 //   struct Window {
 //     // Bit i of each mask tells what p[i] is, for i < 64.
 //     static void classify(const char* p, Classes& classes);
 //   };
 //
-// with the instruction set enabled for what follows. Everything here has
-// internal linkage, so each set's copy keeps its own instructions.
+// Included with a set's instructions enabled for what follows. Everything
+// here has internal linkage, so each set's copy keeps its own
+// instructions.
 //
 // The rules are those of the scalar set, which the windows only speed up.
 // One classification of 64 bytes finds every integer in them at once: the
