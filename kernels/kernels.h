@@ -16,6 +16,9 @@
 
 namespace io {
 
+// Those that take whole words or integers (take_words, the skip_ kernels,
+// scan_i32, scan_u64) look at 64 bytes at a time, and may read up to 64
+// bytes past end; they make no use of them.
 struct Kernels {
   const char* name;
 
@@ -122,25 +125,6 @@ inline const Kernels& kernels() {
 }
 
 namespace kernels_detail {
-// take_words from a set's skip_space and find_space, a word at a time.
-template <const char* (*skip)(const char*, const char*),
-          const char* (*find)(const char*, const char*)>
-size_t word_steps(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
-  const char* from = p;
-  const char* at = p;
-  size_t n = 0;
-  while (n < max) {
-    const char* word = skip(at, end);
-    const char* word_end = find(word, end);
-    if (word_end == end) break;
-    starts[n] = static_cast<uint32_t>(word - from);
-    ends[n++] = static_cast<uint32_t>(word_end - from);
-    at = word_end;
-  }
-  if (n > 0) p = from + ends[n - 1];
-  return n;
-}
-
 // The scalar decimal_lines, which the SSE2, AVX2 and NEON sets use as well.
 char* portable_decimal_lines(char* to, const uint64_t* v, size_t n, bool as_signed);
 

@@ -82,6 +82,22 @@ struct Avx512 {
   }
   static size_t sum(uint64_t counts) { return counts; }
 
+  // The places of words, packed in order with vpcompressb and widened.
+  static size_t positions(uint64_t m, uint32_t offset, uint32_t* to) {
+    if (!m) return 0;
+    const Zmm packed = _mm512_maskz_compress_epi8(m, _mm512_load_si512(kIota.data()));
+    const Zmm base = _mm512_set1_epi32(static_cast<int>(offset));
+    _mm512_storeu_si512(
+        to, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), base));
+    auto n = static_cast<size_t>(_mm_popcnt_u64(m));
+    if (n > 16) {
+      _mm512_storeu_si512(
+          to + 16,
+          _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 1)), base));
+    }
+    return n;
+  }
+
   static Ints load(const int32_t* v) { return _mm512_loadu_si512(v); }
   static Ints load(const int32_t* v, size_t n) { return _mm512_maskz_loadu_epi32(int_part(n), v); }
   static Ints splat_ints(int32_t t) { return _mm512_set1_epi32(t); }
@@ -104,43 +120,6 @@ struct Avx512 {
   }
   static size_t total_ints(size_t counts) { return counts; }
 };
-
-// Word starts and ends from the whitespace masks of whole windows, their
-// positions packed in order with vpcompressb and widened to offsets.
-size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
-  const Zmm iota = _mm512_load_si512(kIota.data());
-  const char* from = p;
-  size_t begun = 0, ended = 0;
-  uint64_t in_word = 0;  // 1 when the byte before the window belongs to a word
-  for (const char* at = p; at < end && ended < max; at += 64) {
-    auto there = static_cast<size_t>(end - at);
-    uint64_t space = Avx512::space(Avx512::load(at, there)) & Avx512::part(there);
-    uint64_t word = ~space & Avx512::part(there);
-    uint64_t before = word << 1 | in_word;
-    in_word = word >> 63;
-    uint64_t first = word & ~before;  // where words begin
-    uint64_t after = space & before;  // the whitespace right after a word
-    const Zmm offset = _mm512_set1_epi32(static_cast<int>(at - from));
-    auto store = [&](uint64_t mask, uint32_t* to) {
-      if (!mask) return;
-      const Zmm packed = _mm512_maskz_compress_epi8(mask, iota);
-      _mm512_storeu_si512(
-          to, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), offset));
-      if (_mm_popcnt_u64(mask) > 16) {
-        _mm512_storeu_si512(
-            to + 16,
-            _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 1)), offset));
-      }
-    };
-    store(first, starts + begun);
-    store(after, ends + ended);
-    begun += _mm_popcnt_u64(first);
-    ended += _mm_popcnt_u64(after);
-  }
-  size_t n = ended < max ? ended : max;
-  if (n > 0) p = from + ends[n - 1];
-  return n;
-}
 
 // ---- Integers ----
 //
@@ -443,7 +422,6 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
 // instructions of AVX-512.
 constexpr io::Kernels avx512_kernels() {
   io::Kernels k = vector_kernels<Avx512>("avx512");
-  k.take_words = take_words;
   k.scan_i32 = scan<Lanes32>;
   k.scan_u64 = scan<Lanes64>;
   k.decimal_lines = decimal_lines;

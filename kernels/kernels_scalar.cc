@@ -23,6 +23,22 @@ const char* find_space(const char* p, const char* end) {
   return p;
 }
 
+size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
+  const char* from = p;
+  const char* at = p;
+  size_t n = 0;
+  while (n < max) {
+    const char* word = skip_space(at, end);
+    const char* word_end = find_space(word, end);
+    if (word_end == end) break;
+    starts[n] = static_cast<uint32_t>(word - from);
+    ends[n++] = static_cast<uint32_t>(word_end - from);
+    at = word_end;
+  }
+  if (n > 0) p = from + ends[n - 1];
+  return n;
+}
+
 size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   odd = false;
   size_t passed = 0;
@@ -216,7 +232,7 @@ const Kernels kernels_detail::scalar = {
     .name = "scalar",
     .skip_space = skip_space,
     .find_space = find_space,
-    .take_words = kernels_detail::word_steps<skip_space, find_space>,
+    .take_words = take_words,
     .skip_ints = skip_ints,
     .skip_words = skip_words,
     .skip_lines = skip_lines,

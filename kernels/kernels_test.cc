@@ -432,8 +432,8 @@ TEST(Kernels, NothingPastTheEndCounts) {
       text.resize(size - std::strlen(last), ' ');
       text += last;
       struct Result {
-        size_t ints, words, lines, lists, i32;
-        const char *ints_at, *words_at, *lines_at, *lists_at, *i32_at;
+        size_t ints, words, lines, lists, i32, taken;
+        const char *ints_at, *words_at, *lines_at, *lists_at, *i32_at, *taken_at;
         bool ints_odd, lists_odd;
         bool operator==(const Result&) const = default;
       };
@@ -442,15 +442,18 @@ TEST(Kernels, NothingPastTheEndCounts) {
         const char* begin = padded.data();
         const char* end = begin + text.size();
         Result r{};
-        r.ints_at = r.words_at = r.lines_at = r.lists_at = r.i32_at = begin;
+        r.ints_at = r.words_at = r.lines_at = r.lists_at = r.i32_at = r.taken_at = begin;
         r.ints = k.skip_ints(r.ints_at, end, 1000, r.ints_odd);
         r.words = k.skip_words(r.words_at, end, 1000);
         r.lines = k.skip_lines(r.lines_at, end, 1000);
         r.lists = k.skip_lists(r.lists_at, end, 1000, r.lists_odd, kShapes[0]);
         int32_t values[200];
         r.i32 = k.scan_i32(r.i32_at, end, values, 200);
+        uint32_t starts[200 + io::kWordSlack], ends[200 + io::kWordSlack];
+        r.taken = k.take_words(r.taken_at, end, starts, ends, 200);
         // As offsets, to compare across buffers.
-        for (const char** at : {&r.ints_at, &r.words_at, &r.lines_at, &r.lists_at, &r.i32_at}) {
+        for (const char** at :
+             {&r.ints_at, &r.words_at, &r.lines_at, &r.lists_at, &r.i32_at, &r.taken_at}) {
           *at = reinterpret_cast<const char*>(*at - begin);
         }
         return r;

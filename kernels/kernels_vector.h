@@ -44,6 +44,10 @@
 //                          those, which take kIntCountRoom integers (2^31
 //                          for 32 bits a lane, whose sum then stays in 32
 //                          bits; SIZE_MAX for a count in an integer)
+//   size_t positions(m, offset, to)
+//                          if the set has it: writes offset + the place of
+//                          each bit of m at `to`, in order, and returns how
+//                          many (each place a bit at a time otherwise)
 //   kMaskedLoads           whether it loads fewer bytes than a vector holds
 //                          (into mask registers): then load(p, n) and
 //                          load(const int32_t*, n) read only n bytes or
@@ -330,6 +334,14 @@ struct Window {
     bits<V>(minus, plus, c.minus, c.plus);
   }
 
+  // Bit i is set where p[i] is whitespace, for i < 64.
+  static uint64_t spaces(const char* p) {
+    WindowMatches<V> space;
+#pragma GCC unroll 4
+    for (unsigned i = 0; i < kVectors; ++i) space[i] = V::space(V::load(p + V::kWidth * i));
+    return bits<V>(space);
+  }
+
   static uint64_t line_feeds(const char* p) {
     WindowMatches<V> lf;
 #pragma GCC unroll 4
@@ -340,6 +352,43 @@ struct Window {
   }
 };
 
+// Writes offset + the place of each bit of m, in order, at `to`, and
+// returns how many: a bit at a time, or as the set does it at once.
+template <class V>
+size_t positions(uint64_t m, uint32_t offset, uint32_t* to) {
+  if constexpr (requires { V::positions(m, offset, to); }) {
+    return V::positions(m, offset, to);
+  } else {
+    size_t n = 0;
+    for (; m; m &= m - 1) to[n++] = offset + static_cast<uint32_t>(__builtin_ctzll(m));
+    return n;
+  }
+}
+
+// The words of [p, end) a window at a time: where they start, and the
+// whitespace right after each, from the whitespace of 64 bytes and whether
+// the byte before them is in a word.
+template <class V>
+size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* ends, size_t max) {
+  const char* from = p;
+  size_t begun = 0, ended = 0;
+  uint64_t in_word = 0;  // 1 when the byte before the window is in a word
+  for (const char* at = p; at < end && ended < max; at += 64) {
+    auto there = static_cast<size_t>(end - at);
+    uint64_t known = below(static_cast<unsigned>(there < 64 ? there : 64));
+    uint64_t space = Window<V>::spaces(at) & known;
+    uint64_t word = ~space & known;
+    uint64_t before = word << 1 | in_word;
+    in_word = word >> 63;
+    auto offset = static_cast<uint32_t>(at - from);
+    begun += positions<V>(word & ~before, offset, starts + begun);
+    ended += positions<V>(space & before, offset, ends + ended);
+  }
+  size_t n = ended < max ? ended : max;
+  if (n > 0) p = from + ends[n - 1];
+  return n;
+}
+
 // The kernels a vector type makes, as a set's table: a set may put its own
 // in place of some.
 template <class V>
@@ -348,7 +397,7 @@ constexpr io::Kernels vector_kernels(const char* name) {
       .name = name,
       .skip_space = skip_space<V>,
       .find_space = find_space<V>,
-      .take_words = io::kernels_detail::word_steps<skip_space<V>, find_space<V>>,
+      .take_words = take_words<V>,
       .skip_ints = skip_ints<Window<V>>,
       .skip_words = skip_words<Window<V>>,
       .skip_lines = skip_lines<Window<V>>,
