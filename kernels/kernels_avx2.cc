@@ -83,9 +83,22 @@ struct Avx2 {
   static size_t total_ints(size_t counts) { return counts; }
 };
 
+// A range shorter than a vector is searched 16 bytes at a time, by the
+// SSE2 set, rather than a byte at a time.
+const char* find_byte(const char* p, const char* end, char c) {
+  if (end - p < 32) return io::kernels_detail::sse2.find_byte(p, end, c);
+  return find_byte<Avx2>(p, end, c);
+}
+
+constexpr io::Kernels avx2_kernels() {
+  io::Kernels k = vector_kernels<Avx2>("avx2");
+  k.find_byte = find_byte;
+  return k;
+}
+
 }  // namespace
 
-constinit const io::Kernels io::kernels_detail::avx2 = vector_kernels<Avx2>("avx2");
+constinit const io::Kernels io::kernels_detail::avx2 = avx2_kernels();
 
 IO_TARGET_END
 

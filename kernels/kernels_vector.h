@@ -1,7 +1,8 @@
 // The kernels of the vector sets, each written once over a vector type V
 // that a set's file (kernels_<set>.cc) defines, and the table they make:
 // a new set is a vector type and a file. A set may put kernels of its own
-// in the table where its instructions do more (AVX-512).
+// in the table where its instructions do more (AVX-512), or where another
+// set serves it better (AVX2's find_byte on fewer bytes than a vector).
 //
 // The set's file includes this after enabling its instructions, and the
 // headers this includes before that, so that only the kernels are
