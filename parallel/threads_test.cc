@@ -144,13 +144,15 @@ TEST(Threads, AnAddressSpaceLimitMeansFewerThreads) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's own memory needs more address space than the limit";
 #endif
+  if (!testing_run::address_space_limit_holds())
+    GTEST_SKIP() << "the address space is not limited here";
   Scratch dir;
   std::string text;
   for (int n = 1; n <= 400000; ++n) text += std::to_string(n) + "\n";
   for (size_t megabytes : {6, 12}) {
     for (const char* threads : {"--threads=2", "--"}) {
-      Report report = run_reported(
-          dir, {.args = {threads}, .input = text, .address_space = megabytes << 20});
+      Report report =
+          run_reported(dir, {.args = {threads}, .input = text, .address_space = megabytes << 20});
       EXPECT_LE(report["answered"], 1u) << threads << ", " << megabytes << " MB";
     }
   }

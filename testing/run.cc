@@ -256,6 +256,20 @@ Outcome run_with_stdin(std::string_view program, const char* path) {
   return run_from(program, in, Sink::pipe, 20000);
 }
 
+bool address_space_limit_holds() {
+  pid_t pid = fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    rlimit limit = {64 << 20, 64 << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(1);
+    void* map = mmap(nullptr, 256 << 20, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    _exit(map == MAP_FAILED ? 0 : 1);
+  }
+  int status = 0;
+  check(waitpid(pid, &status, 0) == pid, "waitpid");
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 Outcome run(std::string_view program, const Command& command) {
   int in = -1;
   std::optional<Feeder> feeder;

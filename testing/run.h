@@ -87,6 +87,10 @@ struct Command {
 };
 Outcome run(std::string_view program, const Command& command);
 
+// Whether a limit on the address space holds for a process started here:
+// not under an emulator that keeps the limit for itself.
+bool address_space_limit_holds();
+
 // A fresh directory for a test's files, removed with its contents when the
 // Scratch goes away.
 class Scratch {
