@@ -27,9 +27,9 @@ struct Chunk {
     Answers() = default;
     Answers(char* buffer, size_t size) : out(buffer, size) {}
     io::Output out;
-    bool faulted = false;  // ended by a fault, reported as one thread does
-    bool noted = false;    // or by a note, said as one thread says it
-    io::Fault fault;  // a note knows the file it stops the reading in
+    bool faulted = false;      // ended by a fault, reported as one thread does
+    bool noted = false;        // or by a note, said as one thread says it
+    io::Fault fault;           // a note knows the file it stops the reading in
     std::exception_ptr error;  // or by an exception
     bool stopped = false;      // or the program stopped before `count`
     // Whether nothing after these answers is to be written.

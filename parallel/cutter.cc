@@ -34,7 +34,8 @@ Cutter::Cutter(const Program& program, io::Input& in, io::Output& out, const Set
       next_(first),
       remaining_(count),
       threads_now_(!adapt_),
-      stretch_end_(adapt_ ? kSmallInput : UINT64_MAX) {}
+      stretch_end_(adapt_ ? kSmallInput : UINT64_MAX),
+      stretch_ns_(now_ns()) {}
 
 uint64_t Cutter::now_ns() const {
   timespec t;
@@ -45,13 +46,39 @@ uint64_t Cutter::now_ns() const {
 uint64_t Cutter::alone_for() {
   uint64_t taken = in_.taken();
   if (taken >= stretch_end_) {
-    // A stretch ended: judge it. The first one only shows that the input
-    // is large, and nothing is read about the machine before it ends.
+    // A stretch ended: judge it. Nothing is read about the machine in the
+    // first (the input's first megabyte, only to show that it is large).
+    uint64_t now = now_ns();
+    double rate = static_cast<double>(taken - stretch_taken_) /
+                  static_cast<double>(std::max<uint64_t>(now - stretch_ns_, 1));
+    // Where the threads were last found no quicker, the time free for them
+    // since, on the processors this process may use.
+    std::optional<double> free;
+    if (turns_.waiting_for_room() && room_from_) {
+      if (std::optional<Ticks> ticks = read_ticks()) free = free_processors(*room_from_, *ticks);
+    }
+    // With the threads, how long they waited for a processor.
+    std::optional<double> waiting;
+    unsigned threads = threads_now_ ? threads_.count() : 1;
+    if (threads > 1 && waited_from_) {
+      std::optional<uint64_t> waited = read_waited();
+      if (waited && *waited >= *waited_from_) {
+        waiting = static_cast<double>(*waited - *waited_from_) /
+                  static_cast<double>(std::max<uint64_t>(now - stretch_ns_, 1));
+      }
+    }
+    bool was_waiting = turns_.waiting_for_room();
     ++counts_.stretches;
-    threads_now_ = turns_.next(stretch_threads_, watch_.waiting(now_ns()));
-    if (!threads_now_) ++counts_.busy;
-    stretch_threads_ = threads_now_ ? threads_.answering() : 1;
-    watch_.start(now_ns());
+    threads_now_ = turns_.next(threads, rate, waiting, free);
+    if (turns_.waiting_for_room() && !was_waiting) room_from_ = read_ticks();
+    waited_from_ = threads_now_ ? read_waited() : std::nullopt;
+    if (!threads_now_) {
+      ++counts_.busy;
+      // Timed from where the threads' chunks are all written (drained).
+      clock_after_drain_ = true;
+    }
+    stretch_taken_ = taken;
+    stretch_ns_ = now;
     stretch_end_ = taken + kStretch;
   }
   if (!threads_now_) return stretch_end_ - taken;
@@ -74,6 +101,11 @@ Cutter::Cut Cutter::alone_while_threads_do_not_pay() {
     uint64_t bytes = alone_for();
     if (bytes == 0) return Cut::chunk;
     if (!threads_.drain(false)) return Cut::stopped;
+    if (clock_after_drain_) {
+      clock_after_drain_ = false;
+      stretch_taken_ = in_.taken();
+      stretch_ns_ = now_ns();
+    }
     if (!answer_alone(instances_in(bytes))) return Cut::done;
   }
   return Cut::done;

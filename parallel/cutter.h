@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "io/input.h"
 #include "io/output.h"
@@ -39,8 +40,8 @@ class Cutter {
     // writing them meanwhile); with `flush`, then hands the output to its
     // descriptor. False when a chunk ended the program.
     virtual bool drain(bool flush) = 0;
-    // How many threads answer chunks now, this one included.
-    virtual unsigned answering() = 0;
+    // How many threads answer chunks, this one included.
+    virtual unsigned count() = 0;
 
    protected:
     ~Threads() = default;
@@ -128,10 +129,13 @@ class Cutter {
 
   // The stretches: answered by the threads or alone, judged as each ends.
   bool threads_now_;
-  uint64_t stretch_end_;  // the input's bytes where the stretch ends
-  unsigned stretch_threads_ = 1;
-  Stopwatch watch_;
+  uint64_t stretch_end_;        // the input's bytes where the stretch ends
+  uint64_t stretch_taken_ = 0;  // and where it began
+  uint64_t stretch_ns_;         // when it began
+  bool clock_after_drain_ = false;
   Turns turns_;
+  std::optional<Ticks> room_from_;  // the processors' ticks when the threads were last no quicker
+  std::optional<uint64_t> waited_from_;  // the threads' waits when their stretch began
 
   Counts counts_;
 };

@@ -1,72 +1,83 @@
-// Whether more threads pay on this machine now: judged by what the
-// threads themselves get. A thread that is ready to run but waits for a
+// Whether more threads pay on this machine now, judged stretch by stretch
+// by what they get.
+//
+// With the threads: a thread that is ready to run but waits for a
 // processor shows it at once in the time the kernel counts it waiting
-// (/proc/<pid>/task/<tid>/schedstat), whoever keeps the processor: a
-// neighbour at the same priority, the reader of our answers, a quota.
-// Neighbours at a lower priority (nice) give way to the threads, and so do
-// not count; processors this process may not use do not count either.
+// (/proc/self/task/<tid>/schedstat), whoever keeps the processor: a
+// neighbour at the same priority (one at a lower priority, nice, gives
+// way and does not count), the reader of the answers when it needs a
+// processor too, a quota. Where they do not wait, they must still answer
+// more bytes a second than the last stretch alone did: a reader that does
+// not keep up, or the memory, may hold them back.
+//
+// Trying the threads costs a stretch where they turn out no quicker. Once
+// they have, they are tried again only when the processors this process
+// may use show a processor's worth of time free for them (idle, or given
+// to tasks of a lower priority) since: /proc/stat counts it in ticks of
+// 10 ms, so that takes a tenth of a second of answering alone at least.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace parallel {
 
-// The nanoseconds a thread has run and has waited for a processor.
-struct ThreadTimes {
-  uint64_t ran = 0;
-  uint64_t waited = 0;
-};
-
-// The times of a schedstat file: "<ran> <waited> <timeslices>\n".
-std::optional<ThreadTimes> parse_schedstat(std::string_view text);
-
-// The nanoseconds every thread of this process has waited for a
-// processor so far, from the schedstat file of each (/proc/self/task);
-// nothing where they cannot be read (a kernel without them).
-using ReadWaited = std::function<std::optional<uint64_t>()>;
+// The nanoseconds a thread has waited for a processor so far, from its
+// schedstat file ("<ran> <waited> <timeslices>").
+std::optional<uint64_t> parse_schedstat(std::string_view text);
+// The same for every thread of this process, summed; nothing where they
+// cannot be read (a kernel without them).
 std::optional<uint64_t> read_waited();
 
-// The time the threads of a stretch waited for a processor, against the
-// wall time of the stretch.
-class Stopwatch {
- public:
-  explicit Stopwatch(ReadWaited read = read_waited) : read_(std::move(read)) {}
-
-  // Starts a stretch at `now_ns`.
-  void start(uint64_t now_ns);
-  // Ends it at `now_ns`: how many threads, on average over the stretch,
-  // were waiting for a processor; nothing where that is not known.
-  std::optional<double> waiting(uint64_t now_ns) const;
-
- private:
-  ReadWaited read_;
-  std::optional<uint64_t> waited_;  // at the start
-  uint64_t start_ns_ = 0;
+// Ticks the processors spent: those a thread of this process at the usual
+// priority could have had (idle, waiting for input, running tasks of a
+// lower priority), and all of them.
+struct Ticks {
+  uint64_t free = 0;
+  uint64_t all = 0;
+  unsigned cpus = 0;  // the processors counted
 };
 
+// The ticks of the processors `cpus` in the text of /proc/stat ("cpuN
+// user nice system idle iowait irq softirq steal ..."), summed; nothing
+// where it has none of them.
+std::optional<Ticks> parse_stat(std::string_view text, const std::vector<int>& cpus);
+
+// The ticks of the processors this process may run on, from /proc/stat.
+using ReadTicks = std::function<std::optional<Ticks>()>;
+std::optional<Ticks> read_ticks();
+
+// How many processors' worth of time was free between two readings, on
+// average: nothing until at least `kEnoughTicks` ticks a processor have
+// passed.
+constexpr uint64_t kEnoughTicks = 10;
+std::optional<double> free_processors(const Ticks& before, const Ticks& after);
+
 // Whether the next stretch is answered with the threads or alone, from
-// how the last one went. Threads that waited for a processor for much of
-// a stretch lose more to the waits (a chunk held up in a thread that does
-// not run holds up every answer after it) than they gain: the next
-// stretches are answered alone. Alone, the one thread tells only that the
-// machine is busy (it waits too), not that a second thread would get a
-// processor: so after a stretch alone in which it did not wait, and after
-// a number of stretches alone that doubles each time the threads were
-// found waiting again, the threads try a stretch again.
+// how the last one went. The threads go on while they seldom wait for a
+// processor and a stretch of theirs answers more bytes a second than the
+// last stretch alone did (by more than stretches differ anyway); where
+// not, the following stretches are answered alone until a processor's
+// worth of time has been free for them, as next() is told.
 class Turns {
  public:
-  // After a stretch answered by `threads` threads, of which `waiting` on
-  // average waited for a processor (nothing: unknown): whether the next
-  // one is answered by the threads.
-  bool next(unsigned threads, std::optional<double> waiting);
+  // After a stretch answered alone, or with `threads` threads of which
+  // `waiting` on average waited for a processor, at `rate` bytes a
+  // nanosecond, with `free` processors' worth of time free on average
+  // since the threads were last found no quicker (nothing: not known):
+  // whether the next one is answered with the threads.
+  bool next(unsigned threads, double rate, std::optional<double> waiting,
+            std::optional<double> free);
+  // Whether the threads were found no quicker at their last try: the
+  // free time is then counted from there.
+  bool waiting_for_room() const { return waiting_; }
 
  private:
-  static constexpr unsigned kMostAlone = 16;
-  unsigned alone_left_ = 0;  // stretches still to answer alone after the next
-  unsigned backoff_ = 1;     // stretches alone after the threads next wait
+  double alone_rate_ = 0;  // of the last stretch alone; 0: none yet
+  bool waiting_ = false;
 };
 
 }  // namespace parallel

@@ -1,6 +1,7 @@
 #include "parallel/pipeline.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 // ones in a write of their own, without a copy.
 constexpr size_t kOwnWrite = io::Output::kSize / 2;
 
+void widen_output_pipe();
+
 class Pipeline final : public Cutter::Threads {
  public:
   Pipeline(const Program& program, const Settings& settings, uint64_t first, uint64_t count)
@@ -40,7 +43,7 @@ class Pipeline final : public Cutter::Threads {
   void run();
 
   bool drain(bool flush) override EXCLUDES(mutex_);
-  unsigned answering() override EXCLUDES(mutex_);
+  unsigned count() override EXCLUDES(mutex_);
 
  private:
   bool begin() EXCLUDES(mutex_);
@@ -166,6 +169,7 @@ bool Pipeline::start() {
     }
   }
   if (n < 2) return false;
+  widen_output_pipe();
   Memory::Shape shape(n, settings_.block_bytes, cutter_.answer_size());
   cutter_.start_threads(shape.block, shape.per_chunk);
   Lock lock(mutex_);
@@ -182,6 +186,19 @@ bool Pipeline::start() {
   }
   // None started: the pool stays, and this thread cuts and answers alone.
   return true;
+}
+
+// Where the answers go into a pipe, a reader that needs a processor too
+// (cat, md5sum) takes turns with the threads at every pipe's worth: the
+// pipe grows to a megabyte, so that the turns, each a few context
+// switches, come sixteen times more rarely. Where it cannot grow (a limit
+// of the system's), it stays as it is.
+void widen_output_pipe() {
+  constexpr int kPipe = 1 << 20;
+  struct stat st;
+  if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  int size = ::fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (size >= 0 && size < kPipe) ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipe);
 }
 
 void Pipeline::join() {
@@ -207,7 +224,7 @@ void Pipeline::end() {
   std::rethrow_exception(cut_error_);
 }
 
-unsigned Pipeline::answering() {
+unsigned Pipeline::count() {
   Lock lock(mutex_);
   return 1 + static_cast<unsigned>(workers_.size());
 }
