@@ -11,7 +11,7 @@ or written to a file. Each is answered with one thread, with
 gives the two over one thread. The answers must be the same bytes.
 
 Used by bench/run (the family's table in docs/benchmarks.md); run alone:
-    bench/family.py BUILD_DIR [RUNS]
+    bench/family.py BUILD_DIR [RUNS]     (BENCH_PROGRAMS: those programs only)
 """
 
 import os
@@ -87,13 +87,16 @@ def _long(program, inst):
 ODD_FORMS = ("barter", "cubesum", "swapcount", "aboveavg", "prodsum")
 
 
-def family(gen, data):
+ALL = ("barter", "cubesum", "arrangements", "splice", "swapcount", "aboveavg", "subseq",
+       "prodsum")
+
+
+def family(gen, data, programs=ALL):
     """The inputs: (program, name, path or list of paths, how it is fed,
     where the answers go)."""
     os.makedirs(data, exist_ok=True)
     inputs = []
-    for program in ("barter", "cubesum", "arrangements", "splice", "swapcount", "aboveavg",
-                    "subseq", "prodsum"):
+    for program in programs:
         base = os.path.join(data, f"{program}-typical-{MB}MB.txt")
         if not os.path.exists(base):
             subprocess.check_call([gen, program, "typical", str(MB), base],
@@ -142,11 +145,12 @@ def family(gen, data):
         inputs.append((program, "a pipe, 16 bytes a write", base, "trickle", "null"))
         for sink in ("cat", "md5sum", "file"):
             inputs.append((program, f"typical, answers to {sink}", base, "file", sink))
-    subseq_long = os.path.join(data, f"subseq-long-{MB}MB.txt")
-    if not os.path.exists(subseq_long):
-        subprocess.check_call([gen, "subseq", "long", str(MB), subseq_long],
-                              stdout=subprocess.DEVNULL)
-    inputs.append(("subseq", "pairs of a megabyte", subseq_long, "file", "null"))
+    if "subseq" in programs:
+        subseq_long = os.path.join(data, f"subseq-long-{MB}MB.txt")
+        if not os.path.exists(subseq_long):
+            subprocess.check_call([gen, "subseq", "long", str(MB), subseq_long],
+                                  stdout=subprocess.DEVNULL)
+        inputs.append(("subseq", "pairs of a megabyte", subseq_long, "file", "null"))
     return inputs
 
 
@@ -193,12 +197,12 @@ def same_answers(binary, path, feed, scratch):
     return outs[0] == outs[1] == outs[2]
 
 
-def measure(build, data, runs=5, say=lambda *a: None):
+def measure(build, data, runs=5, say=lambda *a: None, programs=ALL):
     """Rows of (program, input, one thread s, --threads=2 s, default s, same)."""
     gen = os.path.join(build, "bench", "bench_gen")
     scratch = os.path.join(data, "answers.out")
     rows = []
-    for program, name, path, feed, sink in family(gen, data):
+    for program, name, path, feed, sink in family(gen, data, programs):
         binary = os.path.join(build, "bin", program)
         say(f"family: {program}, {name}")
         same = same_answers(binary, path, feed, scratch)
@@ -222,7 +226,9 @@ if __name__ == "__main__":
         print(__doc__.strip())
         sys.exit(0 if len(sys.argv) > 1 else 2)
     build = os.path.abspath(sys.argv[1])
+    chosen = os.environ.get("BENCH_PROGRAMS", "").replace(",", " ").split()
     rows = measure(build, os.path.join(build, "bench-data", "family"),
                    int(sys.argv[2]) if len(sys.argv) > 2 else 5,
-                   say=lambda *a: print(*a, file=sys.stderr, flush=True))
+                   say=lambda *a: print(*a, file=sys.stderr, flush=True),
+                   programs=tuple(chosen) or ALL)
     table(rows, print)

@@ -107,7 +107,7 @@ size_t Input::behind(char* to) const {
 
 std::string_view Input::ahead(size_t n) {
   while (static_cast<size_t>(end_ - pos_) < n && !in_memory_) {
-    if (before_read_) before_read_->flush();
+    before_reading();
     if (read_more(kSize) <= 0) break;
   }
   return {pos_, std::min(n, static_cast<size_t>(end_ - pos_))};
@@ -197,7 +197,7 @@ bool Input::refill() {
   }
   buf_ = pos_ = end_ = base_;
   if (!failed_) {
-    if (before_read_) before_read_->flush();
+    before_reading();
     size_t file = 0;
     const char* name = nullptr;
     Message why;
@@ -239,8 +239,11 @@ Message Input::placed(const Message& message) const {
 void Input::fail(const Message& message) const {
   // Whatever the program makes of an input cut short, the failure that
   // cut it is what is wrong.
-  if (reached_failure_) stop(failure_);
-  if (in_memory_) throw Fault{placed(message)};
+  if (reached_failure_) {
+    if (throwing_) throw Fault{failure_};
+    stop(failure_);
+  }
+  if (in_memory_ || throwing_) throw Fault{placed(message)};
   stop(placed(message));
 }
 
@@ -266,9 +269,12 @@ bool Input::more_in_this_file() {
 }
 
 void Input::note(const Message& message, bool rest_unread) const {
-  if (reached_failure_) stop(failure_);
+  if (reached_failure_) {
+    if (throwing_) throw Fault{failure_};
+    stop(failure_);
+  }
   const char* here = position().name;
-  if (in_memory_) throw Fault{placed(message), true, rest_unread ? here : nullptr};
+  if (in_memory_ || throwing_) throw Fault{placed(message), true, rest_unread ? here : nullptr};
   say(placed(message));
   if (rest_unread) name_unread(here);
 }
@@ -290,6 +296,19 @@ void Input::name_unread(const char* stopped_in) const {
 void Input::say(const Message& message) const {
   if (before_read_) before_read_->flush();
   warn(message);
+}
+
+void Input::before_reading() const {
+  if (watcher_) {
+    watcher_->before_read();
+  } else if (before_read_) {
+    before_read_->flush();
+  }
+}
+
+bool Input::next_read_cannot_wait() {
+  Source::Seekable s;
+  return !failed_ && !in_memory_ && source_.seekable(s) && s.offset < s.size;
 }
 
 void Input::stop(const Message& message) const {

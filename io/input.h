@@ -95,6 +95,25 @@ class Input {
   bool next_file();
   // Whether the next read would wait for bytes that are not there yet.
   bool would_wait() const { return !failed_ && source_.would_wait(); }
+  // Whether the next read takes bytes of a regular file that has some
+  // left: it cannot wait, nor open another file.
+  bool next_read_cannot_wait();
+
+  // For a reader that answers into memory while others write the output
+  // (the pipeline): told before each read instead of flushing the output
+  // (nullptr: the output is flushed again).
+  class Watcher {
+   public:
+    virtual void before_read() = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+  void watch_reads(Watcher* watcher) { watcher_ = watcher; }
+  // And meanwhile a fault or a note is thrown as a Fault, as an input of
+  // bytes in memory throws it, for the one who writes the output to report
+  // in its turn.
+  void throw_faults(bool on) { throwing_ = on; }
   // How many bytes of the input have been taken so far.
   uint64_t taken() const { return offset_ + static_cast<uint64_t>(pos_ - buf_); }
 
@@ -196,6 +215,8 @@ class Input {
  private:
   // Flushes `before_read`, then dies with the message as it is.
   [[noreturn]] void stop(const Message& message) const;
+  // Before a read: the watcher, or else the output flushed.
+  void before_reading() const;
   // "<message>" after "<file>:<line>: ", where the input stands.
   Message placed(const Message& message) const;
   // The notes of the FILEs named after `stopped_in`, not read.
@@ -215,6 +236,8 @@ class Input {
   bool failed_ = false;
   bool reached_failure_ = false;
   bool in_memory_ = false;
+  bool throwing_ = false;
+  Watcher* watcher_ = nullptr;
   std::unique_ptr<char[]> storage_;
   char* base_;  // the buffer in use: kSize + kSlack bytes
   char* buf_;   // where its bytes begin

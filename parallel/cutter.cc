@@ -152,17 +152,74 @@ Cutter::Cut Cutter::cut(Chunk& c, char*& hot, char*& spare, const Claim* claim, 
     bool input_ended = file_ended_ && buffered == 0;
     bool stuck = buffered >= block_ || (file_ended_ && buffered > 0);
     if (!(odd || stuck || unreadable_ || input_ended)) continue;
-    if (!threads_.drain(false)) return Cut::stopped;
     if (input_ended) {
       // The end of the input where an instance would begin: the program
       // ends quietly, or reports the instances missing.
+      if (!threads_.drain(false)) return Cut::stopped;
       answer_alone(remaining_);
       return Cut::done;
     }
     uint64_t n_alone = odd ? std::min(remaining_, alone_next_) : 1;
-    if (!answer_alone(n_alone)) return Cut::done;
     if (odd) alone_next_ = std::min(2 * alone_next_, kMostAlone);
+    return answer_into(c, n_alone);
   }
+}
+
+namespace {
+
+// Thrown through the program's answer() where a chunk before ended the
+// program meanwhile.
+struct Stopped {};
+
+}  // namespace
+
+Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n) {
+  ++counts_.alone;
+  Chunk::Answers& a = c.answers[0];
+  a.out.clear();
+  a.faulted = a.noted = a.stopped = false;
+  a.error = nullptr;
+  c.buffer = nullptr;
+  c.piece = {};
+  c.first = next_;
+  c.count = n;
+  answering_into_ = &c;
+  in_.watch_reads(this);
+  in_.throw_faults(true);
+  uint64_t answered = 0;
+  bool stopped = false;
+  try {
+    answered = program_.answer(in_, a.out, next_, n);
+    a.stopped = answered < n;
+  } catch (const io::Fault& fault) {
+    (fault.note ? a.noted : a.faulted) = true;
+    a.fault = fault;
+  } catch (const Stopped&) {
+    stopped = true;
+  } catch (...) {
+    a.error = std::current_exception();
+  }
+  in_.watch_reads(nullptr);
+  in_.throw_faults(false);
+  answering_into_ = nullptr;
+  if (stopped) return Cut::stopped;
+  next_ += answered;
+  remaining_ -= answered;
+  // Nothing after answers that end the program is cut.
+  if (a.ends()) remaining_ = 0;
+  // The input may have moved on to other files, and read what it could.
+  carry_whole_ = true;
+  file_ended_ = false;
+  unreadable_ = false;
+  return Cut::answered;
+}
+
+void Cutter::before_read() {
+  if (in_.next_read_cannot_wait()) return;
+  if (!threads_.drain(false)) throw Stopped{};
+  Chunk::Answers& a = answering_into_->answers[0];
+  out_.write_out(a.out.contents());
+  a.out.clear();
 }
 
 bool Cutter::answer_alone(uint64_t n) {

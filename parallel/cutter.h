@@ -31,7 +31,7 @@
 
 namespace parallel {
 
-class Cutter {
+class Cutter : private io::Input::Watcher {
  public:
   // What the cutting needs of the threads around it.
   class Threads {
@@ -50,7 +50,9 @@ class Cutter {
   Cutter(const Program& program, io::Input& in, io::Output& out, const Settings& settings,
          uint64_t first, uint64_t count, Threads& threads);
 
-  enum class Cut { chunk, done, stopped };
+  // A chunk cut, or answered alone (answers[0] made: to be written in its
+  // turn), or nothing more to cut, or a chunk ended the program.
+  enum class Cut { chunk, answered, done, stopped };
 
   // Answers alone while threads would not pay (see above). Cut::chunk
   // where they pay now; Cut::done where nothing is left for them (the
@@ -100,6 +102,12 @@ class Cutter {
  private:
   // How many bytes from here on to answer alone: 0 where the threads pay.
   uint64_t alone_for();
+  // Answers n instances alone from the input itself into c, as one thread
+  // would, while the other threads go on with the chunks before it.
+  Cut answer_into(Chunk& c, uint64_t n);
+  // While answering into a chunk: before a read that may wait (a pipe, the
+  // next file), every chunk before it written, then its answers so far.
+  void before_read() override;
   // Answers n instances alone; false where the input ended or the program
   // stopped before the last of them.
   bool answer_alone(uint64_t n);
@@ -138,6 +146,7 @@ class Cutter {
   std::optional<uint64_t> waited_from_;  // the threads' waits when their stretch began
 
   Counts counts_;
+  Chunk* answering_into_ = nullptr;
 };
 
 }  // namespace parallel

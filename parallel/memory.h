@@ -83,10 +83,11 @@ class Pool {
   char* take_block(unsigned me);
   void give_block(unsigned me, char* block) { blocks_[me].push_back(block); }
 
-  // A chunk written and answered: its block back to the thread that cut
-  // it, the chunk back for the next cut.
+  // A chunk written and answered: its block (if it has one: not one
+  // answered alone) back to the thread that cut it, the chunk back for
+  // the next cut.
   void release(Chunk& c) {
-    give_block(c.cutter, c.buffer);
+    if (c.buffer) give_block(c.cutter, c.buffer);
     give_chunk(&c);
   }
 

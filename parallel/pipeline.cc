@@ -408,7 +408,9 @@ void Pipeline::cut_and_answer(unsigned me, const Claim* claim, Chunk* c, char* h
     error = std::current_exception();
     cut = Cutter::Cut::done;
   }
-  bool more = cut == Cutter::Cut::chunk && !cutter_.done() && cutter_.threads_now();
+  bool cut_some = cut == Cutter::Cut::chunk || cut == Cutter::Cut::answered;
+  bool cutter_done = cutter_.done();
+  bool more = cut_some && !cutter_done && cutter_.threads_now();
   mutex_.lock();
   if (error) cut_error_ = error;
   ahead_.after_cut(io::in, more, joined ? claim : nullptr);
@@ -416,7 +418,7 @@ void Pipeline::cut_and_answer(unsigned me, const Claim* claim, Chunk* c, char* h
   // What the cut did not keep goes back to this thread.
   pool_.give_block(me, spare);
   if (hot) pool_.give_block(me, hot);
-  if (cut != Cutter::Cut::chunk) {
+  if (!cut_some) {
     pool_.give_chunk(c);
     if (cut == Cutter::Cut::done) input_done_ = true;
     wake();
@@ -424,6 +426,12 @@ void Pipeline::cut_and_answer(unsigned me, const Claim* claim, Chunk* c, char* h
   }
   c->cutter = me;
   order_.push(c);
+  if (cut == Cutter::Cut::answered) {
+    // Answered alone as it was cut: written in its turn.
+    c->winner = 0;
+    wake();
+    return;
+  }
   wake();
   answer(*c, 0, me);
 }

@@ -69,10 +69,10 @@ unsigned processors() {
 }
 
 // A number of threads asked for is kept whatever the size of the input:
-// both threads answer chunks of a small one.
+// both threads answer chunks from its first bytes on.
 TEST(Threads, AskedForAreUsedOnASmallInput) {
   Scratch dir;
-  std::string text = numbers(400 << 10);
+  std::string text = numbers(1536 << 10);
   const Command commands[] = {
       {.args = {"--threads=2"}, .input = text, .env = {"FILTERS_BLOCK_BYTES=8192"}},
       {.input = text, .env = {"FILTERS_THREADS=2", "FILTERS_BLOCK_BYTES=8192"}},
@@ -84,6 +84,7 @@ TEST(Threads, AskedForAreUsedOnASmallInput) {
   for (const Command& command : commands) {
     Report report = run_reported(dir, command);
     EXPECT_EQ(report["threads"], 2u);
+    EXPECT_EQ(report["threads_from"], 0u);
     EXPECT_EQ(report["answered"], 2u);
     EXPECT_GT(report["chunks"], 10u);
   }
