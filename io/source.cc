@@ -34,7 +34,9 @@ bool Source::next_file() {
   ++file_;
   kind_ = Kind::unknown;
   seek_ = false;
-  if (std::strcmp(reading_, "-") == 0) {
+  offset_ = 0;
+  opened_ = std::strcmp(reading_, "-") != 0;
+  if (!opened_) {
     fd_ = STDIN_FILENO;
   } else {
     while ((fd_ = ::open(reading_, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
@@ -124,8 +126,10 @@ bool Source::seekable(Seekable& s) {
   if (kind_ == Kind::unknown) {
     struct stat st;
     off_t at = -1;
-    bool regular =
-        ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && (at = ::lseek(fd_, 0, SEEK_CUR)) >= 0;
+    // A file opened here is read from its start: where it stands is
+    // known; standard input may have been read before.
+    bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
+                   (at = opened_ ? static_cast<off_t>(offset_) : ::lseek(fd_, 0, SEEK_CUR)) >= 0;
     kind_ = regular ? Kind::regular : Kind::other;
     if (!regular) return false;
     size_ = static_cast<uint64_t>(st.st_size);

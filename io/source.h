@@ -84,6 +84,7 @@ class Source {
   enum class Kind { unknown, regular, other } kind_ = Kind::unknown;
   uint64_t size_ = 0;
   uint64_t offset_ = 0;
+  bool opened_ = false;  // the file was opened here: it is read from its start
   bool seek_ = false;
 };
 

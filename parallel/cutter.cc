@@ -83,9 +83,10 @@ uint64_t Cutter::alone_for() {
   }
   if (!threads_now_) return stretch_end_ - taken;
   // Little left of the file being read: as quick alone, and without the
-  // hand-overs (many small FILEs).
+  // hand-overs. Many small FILEs are answered alone a megabyte at a time,
+  // looked at once each.
   uint64_t left = 0;
-  if (in_.left_in_file(left) && left < 2 * block_) return std::max<uint64_t>(left, 1);
+  if (in_.left_in_file(left) && left < 2 * block_) return std::max(left, kSmallInput);
   if (counts_.threads_start == 0) counts_.threads_start = taken + 1;
   return 0;
 }
