@@ -43,14 +43,18 @@ struct Kernels {
   // directly followed by a digit), and sets `odd` when that kept it from
   // passing n.
   size_t (*skip_ints)(const char*& p, const char* end, size_t n, bool& odd);
+  // skip_numbers: the same for the numbers of barter and cubesum, whose
+  // sign may be followed by whitespace before its digits.
+  size_t (*skip_numbers)(const char*& p, const char* end, size_t n, bool& odd);
   // skip_words: words followed by whitespace before end; p ends at the
   // whitespace after the last one.
   size_t (*skip_words)(const char*& p, const char* end, size_t n);
   // skip_lines: line feeds; p ends right after the last one.
   size_t (*skip_lines)(const char*& p, const char* end, size_t n);
   // skip_lists: lists of integers, each a length, which must be plain
-  // (perhaps a sign directly before 1 to 10 digits, in the signed 32-bit
-  // range) and within the shape's bounds, then max(length, 0) * per_item
+  // (perhaps a sign directly before digits, of which all but ten are
+  // leading zeros, in the signed 32-bit range) and within the shape's
+  // bounds, then max(length, 0) * per_item
   // integers as skip_ints reads them; p ends right after the last one's
   // last integer. Sets `odd` where a length is not plain or out of bounds,
   // or where skip_ints would, when that kept it from passing n.

@@ -39,7 +39,9 @@ size_t take_words(const char*& p, const char* end, uint32_t* starts, uint32_t* e
   return n;
 }
 
-size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
+// skip_ints, and with `apart` skip_numbers: a sign may be followed by
+// whitespace before its digits.
+size_t skip_signed(const char*& p, const char* end, size_t n, bool& odd, bool apart) {
   odd = false;
   size_t passed = 0;
   const char* q = p;
@@ -48,8 +50,9 @@ size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
     if (q == end) break;
     const char* d = q;
     if (*d == '-' || *d == '+') {
-      if (d + 1 == end) break;  // what follows is not known yet
       ++d;
+      if (apart) d = skip_space(d, end);
+      if (d == end) break;  // what follows is not known yet
     }
     if (!is_digit(*d)) {
       odd = true;
@@ -61,6 +64,14 @@ size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
     p = q = d;
   }
   return passed;
+}
+
+size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
+  return skip_signed(p, end, n, odd, false);
+}
+
+size_t skip_numbers(const char*& p, const char* end, size_t n, bool& odd) {
+  return skip_signed(p, end, n, odd, true);
 }
 
 size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd, const ListShape& shape) {
@@ -79,6 +90,8 @@ size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd, const Li
       odd = true;
       break;
     }
+    // Leading zeros take no part in the value.
+    while (d + 1 != end && *d == '0' && is_digit(d[1])) ++d;
     const char* digits = d;
     int64_t magnitude = 0;
     for (; d != end && is_digit(*d); ++d) {
@@ -234,6 +247,7 @@ const Kernels kernels_detail::scalar = {
     .find_space = find_space,
     .take_words = take_words,
     .skip_ints = skip_ints,
+    .skip_numbers = skip_numbers,
     .skip_words = skip_words,
     .skip_lines = skip_lines,
     .skip_lists = skip_lists,

@@ -62,33 +62,66 @@ size_t count_ends(const char*& p, const char* end, size_t n, unsigned after, End
 // byte (one that no integer takes, or a sign not directly followed by a
 // digit), which is returned in `bad`; a run cut off by a bad byte ends
 // there all the same. Only bytes known (before `there`) are looked at.
-template <class Window>
-uint64_t int_ends(const char* at, size_t there, uint64_t& digit_before, uint64_t& bad) {
+// The integer ends of one window of the bytes up to `there` after `at`:
+// the byte after each run of digits, up to and including the first bad
+// byte (one that no integer takes, or a sign not followed by a digit),
+// which is returned in `bad`; a run cut off by a bad byte ends there all
+// the same. Only bytes known (before `there`) are looked at.
+//
+// With kApart, a sign may stand apart from its digits, whitespace between
+// (the numbers of barter and cubesum): a sign is bad where the first byte
+// after it that is not whitespace is no digit. Where only whitespace
+// follows it to the end of the window, `pending` carries the sign into the
+// next window, whose first byte that is not whitespace must be a digit.
+template <class Window, bool kApart = false>
+uint64_t int_ends(const char* at, size_t there, uint64_t& digit_before, uint64_t& bad,
+                  bool& pending) {
   Classes c;
   Window::classify(at, c);
   uint64_t known = below(static_cast<unsigned>(there < 64 ? there : 64));
   uint64_t digit = c.digit & known;
   uint64_t sign = (c.minus | c.plus) & known;
-  uint64_t next_known = known >> 1;
-  uint64_t next_digit = digit >> 1;
-  if (there > 64) {
-    next_known |= uint64_t{1} << 63;
-    if (io::digits::is_digit(static_cast<unsigned char>(at[64]))) next_digit |= uint64_t{1} << 63;
+  bad = known & ~(c.space | digit | sign);
+  if constexpr (!kApart) {
+    uint64_t next_known = known >> 1;
+    uint64_t next_digit = digit >> 1;
+    if (there > 64) {
+      next_known |= uint64_t{1} << 63;
+      if (io::digits::is_digit(static_cast<unsigned char>(at[64]))) next_digit |= uint64_t{1} << 63;
+    }
+    bad |= sign & next_known & ~next_digit;
+  } else {
+    uint64_t solid = known & ~c.space;  // the bytes that are not whitespace
+    if (pending && solid) {
+      uint64_t first = solid & -solid;
+      if (!(first & digit)) bad |= first;
+      pending = false;
+    }
+    // Signs are few: each looked at alone.
+    for (uint64_t left = sign; left; left &= left - 1) {
+      uint64_t bit = left & -left;
+      uint64_t after = solid & ~(bit | (bit - 1));
+      if (after) {
+        if (!(after & -after & digit)) bad |= bit;
+      } else if (there > 64) {
+        pending = true;
+      }
+    }
   }
-  bad = (known & ~(c.space | digit | sign)) | (sign & next_known & ~next_digit);
   uint64_t ends = ~digit & (digit << 1 | digit_before) & known;
   digit_before = digit >> 63;
   if (bad) ends &= below(static_cast<unsigned>(__builtin_ctzll(bad)) + 1);
   return ends;
 }
 
-template <class Window>
+template <class Window, bool kApart = false>
 size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   odd = false;
   uint64_t digit_before = 0;  // 1 when the byte before the window is a digit
+  bool pending = false;       // a sign apart, its digits not seen yet
   size_t passed = count_ends(p, end, n, 0, [&](const char* at, size_t there, bool& stop) {
     uint64_t bad = 0;
-    uint64_t ends = int_ends<Window>(at, there, digit_before, bad);
+    uint64_t ends = int_ends<Window, kApart>(at, there, digit_before, bad, pending);
     if (bad) {
       odd = true;
       stop = true;
@@ -98,6 +131,11 @@ size_t skip_ints(const char*& p, const char* end, size_t n, bool& odd) {
   // Odd only where it kept the count short.
   if (passed == n) odd = false;
   return passed;
+}
+
+template <class Window>
+size_t skip_numbers(const char*& p, const char* end, size_t n, bool& odd) {
+  return skip_ints<Window, true>(p, end, n, odd);
 }
 
 // The lists of the scalar set's skip_lists, a window at a time: each
@@ -114,7 +152,8 @@ size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd,
   uint64_t digit_before = 0;
   for (const char* at = p; lists < n && at < end; at += 64) {
     uint64_t bad = 0;
-    uint64_t ends = int_ends<Window>(at, static_cast<size_t>(end - at), digit_before, bad);
+    bool pending = false;
+    uint64_t ends = int_ends<Window>(at, static_cast<size_t>(end - at), digit_before, bad, pending);
     while (ends && lists < n) {
       if (!in_list) {
         // The length is the integer that ends here: read from its bytes.
@@ -122,6 +161,8 @@ size_t skip_lists(const char*& p, const char* end, size_t n, bool& odd,
         const char* d = d_end;
         while (d != list_end && io::digits::is_digit(static_cast<unsigned char>(d[-1]))) --d;
         bool negative = d != list_end && d[-1] == '-';
+        // Leading zeros take no part in the value.
+        while (d_end - d > 1 && *d == '0') ++d;
         int64_t magnitude = 0;
         for (const char* q = d; q != d_end && q - d < 10; ++q)
           magnitude = magnitude * 10 + (*q - '0');

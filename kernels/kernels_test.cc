@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,13 @@ TEST(Kernels, EveryTokenAtEveryOffset) {
       "99999999999999999999",
       "123456789012345678901",
       "- 5",
+      "-   \n\t5",
+      "- " + std::string(70, ' ') + "5",
+      "+ " + std::string(70, ' ') + "x",
+      "- -5",
+      "-  x",
+      "000000000000003",
+      "-0000000000000000002",
       "+-5",
       "5-6",
       "5+6",
@@ -290,6 +298,13 @@ TEST(Kernels, EveryTokenAtEveryOffset) {
             bool want_odd = false, got_odd = true;
             size_t passed = scalar.skip_ints(want_at, end, n, want_odd);
             EXPECT_EQ(set->skip_ints(got_at, end, n, got_odd), passed) << n;
+            EXPECT_EQ(got_at, want_at) << n;
+            EXPECT_EQ(got_odd, want_odd) << n;
+            want_at = got_at = begin;
+            want_odd = false;
+            got_odd = true;
+            passed = scalar.skip_numbers(want_at, end, n, want_odd);
+            EXPECT_EQ(set->skip_numbers(got_at, end, n, got_odd), passed) << n;
             EXPECT_EQ(got_at, want_at) << n;
             EXPECT_EQ(got_odd, want_odd) << n;
             want_at = got_at = begin;
@@ -432,9 +447,9 @@ TEST(Kernels, NothingPastTheEndCounts) {
       text.resize(size - std::strlen(last), ' ');
       text += last;
       struct Result {
-        size_t ints, words, lines, lists, i32, taken;
-        const char *ints_at, *words_at, *lines_at, *lists_at, *i32_at, *taken_at;
-        bool ints_odd, lists_odd;
+        size_t ints, numbers, words, lines, lists, i32, taken;
+        const char *ints_at, *numbers_at, *words_at, *lines_at, *lists_at, *i32_at, *taken_at;
+        bool ints_odd, numbers_odd, lists_odd;
         bool operator==(const Result&) const = default;
       };
       auto results = [&](const io::Kernels& k, const char* padding) {
@@ -442,8 +457,10 @@ TEST(Kernels, NothingPastTheEndCounts) {
         const char* begin = padded.data();
         const char* end = begin + text.size();
         Result r{};
-        r.ints_at = r.words_at = r.lines_at = r.lists_at = r.i32_at = r.taken_at = begin;
+        r.ints_at = r.numbers_at = r.words_at = r.lines_at = r.lists_at = r.i32_at = r.taken_at =
+            begin;
         r.ints = k.skip_ints(r.ints_at, end, 1000, r.ints_odd);
+        r.numbers = k.skip_numbers(r.numbers_at, end, 1000, r.numbers_odd);
         r.words = k.skip_words(r.words_at, end, 1000);
         r.lines = k.skip_lines(r.lines_at, end, 1000);
         r.lists = k.skip_lists(r.lists_at, end, 1000, r.lists_odd, kShapes[0]);
@@ -452,8 +469,8 @@ TEST(Kernels, NothingPastTheEndCounts) {
         uint32_t starts[200 + io::kWordSlack], ends[200 + io::kWordSlack];
         r.taken = k.take_words(r.taken_at, end, starts, ends, 200);
         // As offsets, to compare across buffers.
-        for (const char** at :
-             {&r.ints_at, &r.words_at, &r.lines_at, &r.lists_at, &r.i32_at, &r.taken_at}) {
+        for (const char** at : {&r.ints_at, &r.numbers_at, &r.words_at, &r.lines_at, &r.lists_at,
+                                &r.i32_at, &r.taken_at}) {
           *at = reinterpret_cast<const char*>(*at - begin);
         }
         return r;
@@ -485,18 +502,29 @@ TEST(Kernels, SplittingRules) {
       {"5| --6 ", 3, 1, true},         {"5| -", 3, 1, false},  {"|x", 1, 0, true},
       {"\t\n\v\f\r 7| ", 1, 1, false}, {"7| 8", 5, 1, false},  {"|", 1, 0, false},
   };
-  for (const Case& c : ints) {
-    std::string text = c.text;
-    size_t mark = text.find('|');
-    text.erase(mark, 1);
-    for (const io::Kernels* set : sets()) {
-      std::string padded = text + std::string(128, '9');
-      const char* p = padded.data();
-      bool odd = !c.odd;
-      EXPECT_EQ(set->skip_ints(p, padded.data() + text.size(), c.n, odd), c.passed)
-          << c.text << " " << set->name;
-      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
-      EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
+  // barter's and cubesum's: a sign may stand apart from its digits.
+  const Case numbers[] = {
+      {"- 5| 6", 3, 1, false},   {"-\n\t5 +  6| ", 3, 2, false}, {"5| - x", 3, 1, true},
+      {"5| - -6 ", 3, 1, true},  {"5| -", 3, 1, false},          {"5| -  ", 3, 1, false},
+      {"1 2 3| ", 3, 3, false},  {"5| x 6 ", 3, 1, true},        {"12-3| ", 2, 2, false},
+      {"|- \x01 5", 1, 0, true},
+  };
+  for (auto [table, skip] :
+       {std::pair{std::span<const Case>(ints), &io::Kernels::skip_ints},
+        std::pair{std::span<const Case>(numbers), &io::Kernels::skip_numbers}}) {
+    for (const Case& c : table) {
+      std::string text = c.text;
+      size_t mark = text.find('|');
+      text.erase(mark, 1);
+      for (const io::Kernels* set : sets()) {
+        std::string padded = text + std::string(128, '9');
+        const char* p = padded.data();
+        bool odd = !c.odd;
+        EXPECT_EQ((set->*skip)(p, padded.data() + text.size(), c.n, odd), c.passed)
+            << c.text << " " << set->name;
+        EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
+        EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
+      }
     }
   }
   struct Lists {
@@ -513,8 +541,12 @@ TEST(Kernels, SplittingRules) {
       {"1 5| -1 1", {0, 1012, 1}, 3, 1, true},
       {"-1| 2 2 4 5 6 7 8", {INT32_MIN, INT32_MAX, 3}, 1, 1, false},
       {"-1 1 1 2 3| 4", {INT32_MIN, INT32_MAX, 3}, 2, 2, false},
-      {"|00000000003 1 2 3", {0, 1012, 1}, 1, 0, true},
+      {"00000000003 1 2 3| ", {0, 1012, 1}, 1, 1, false},
       {"0000000003 1 2 3| ", {0, 1012, 1}, 1, 1, false},
+      {"-0000000000000000000001| 1 2 3", {INT32_MIN, INT32_MAX, 1}, 1, 1, false},
+      {"0000000000000000000000| ", {0, 1012, 1}, 1, 1, false},
+      {"|000000000000000002147483648 1", {INT32_MIN, INT32_MAX, 1}, 1, 0, true},
+      {"|00000000001013 1", {0, 1012, 1}, 1, 0, true},
       {"|2147483648 1", {INT32_MIN, INT32_MAX, 1}, 1, 0, true},
       {"-2147483648| 1", {INT32_MIN, INT32_MAX, 1}, 1, 1, false},
       {"1 5| 2 6 x", {0, 1012, 1}, 3, 1, true},

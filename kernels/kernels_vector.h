@@ -400,6 +400,7 @@ constexpr io::Kernels vector_kernels(const char* name) {
       .find_space = find_space<V>,
       .take_words = take_words<V>,
       .skip_ints = skip_ints<Window<V>>,
+      .skip_numbers = skip_numbers<Window<V>>,
       .skip_words = skip_words<Window<V>>,
       .skip_lines = skip_lines<Window<V>>,
       .skip_lists = skip_lists<Window<V>>,
