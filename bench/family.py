@@ -26,7 +26,7 @@ import time
 COUNTED = {"arrangements", "splice", "aboveavg", "prodsum"}
 
 # Megabytes of each input of the family.
-MB = 24
+MB = 16
 
 
 def _lines(path):
@@ -91,20 +91,20 @@ ALL = ("barter", "cubesum", "arrangements", "splice", "swapcount", "aboveavg", "
        "prodsum")
 
 
-def family(gen, data, programs=ALL):
+def family(gen, data, programs=ALL, mb=MB):
     """The inputs: (program, name, path or list of paths, how it is fed,
     where the answers go)."""
     os.makedirs(data, exist_ok=True)
     inputs = []
     for program in programs:
-        base = os.path.join(data, f"{program}-typical-{MB}MB.txt")
+        base = os.path.join(data, f"{program}-typical-{mb:g}MB.txt")
         if not os.path.exists(base):
-            subprocess.check_call([gen, program, "typical", str(MB), base],
+            subprocess.check_call([gen, program, "typical", f"{mb:g}", base],
                                   stdout=subprocess.DEVNULL)
         head, insts = _instances(program, _lines(base))
 
         def made(name, make):
-            path = os.path.join(data, f"{program}-{name}.txt")
+            path = os.path.join(data, f"{program}-{name}-{mb:g}MB.txt")
             if not os.path.exists(path):
                 with open(path, "wb") as f:
                     f.write(make())
@@ -146,9 +146,9 @@ def family(gen, data, programs=ALL):
         for sink in ("cat", "md5sum", "file"):
             inputs.append((program, f"typical, answers to {sink}", base, "file", sink))
     if "subseq" in programs:
-        subseq_long = os.path.join(data, f"subseq-long-{MB}MB.txt")
+        subseq_long = os.path.join(data, f"subseq-long-{mb:g}MB.txt")
         if not os.path.exists(subseq_long):
-            subprocess.check_call([gen, "subseq", "long", str(MB), subseq_long],
+            subprocess.check_call([gen, "subseq", "long", f"{mb:g}", subseq_long],
                                   stdout=subprocess.DEVNULL)
         inputs.append(("subseq", "pairs of a megabyte", subseq_long, "file", "null"))
     return inputs
@@ -197,12 +197,12 @@ def same_answers(binary, path, feed, scratch):
     return outs[0] == outs[1] == outs[2]
 
 
-def measure(build, data, runs=5, say=lambda *a: None, programs=ALL):
+def measure(build, data, runs=5, say=lambda *a: None, programs=ALL, mb=MB):
     """Rows of (program, input, one thread s, --threads=2 s, default s, same)."""
     gen = os.path.join(build, "bench", "bench_gen")
     scratch = os.path.join(data, "answers.out")
     rows = []
-    for program, name, path, feed, sink in family(gen, data, programs):
+    for program, name, path, feed, sink in family(gen, data, programs, mb):
         binary = os.path.join(build, "bin", program)
         say(f"family: {program}, {name}")
         same = same_answers(binary, path, feed, scratch)
@@ -212,13 +212,18 @@ def measure(build, data, runs=5, say=lambda *a: None, programs=ALL):
     return rows
 
 
-def table(rows, emit):
-    emit("| program | input | 1 thread ms | --threads=2 ÷ 1 thread | default ÷ 1 thread |")
-    emit("|---|---|--:|--:|--:|")
+def table(rows, emit, goal=None):
+    emit("| program | input | 1 thread ms | --threads=2 ÷ 1 thread | default ÷ 1 thread "
+         "| missed goals |")
+    emit("|---|---|--:|--:|--:|---|")
     for program, name, one, two, default, same in rows:
-        flag = "" if same else " (ANSWERS DIFFER)"
-        emit(f"| {program} | {name}{flag} | {one * 1e3:.1f} | {two / one:.2f} "
-             f"| {default / one:.2f} |")
+        missed = [] if same else ["ANSWERS DIFFER"]
+        if goal and two / one > goal:
+            missed.append(f"--threads=2 over {goal:g}")
+        if goal and default / one > goal:
+            missed.append(f"default over {goal:g}")
+        emit(f"| {program} | {name} | {one * 1e3:.1f} | {two / one:.2f} "
+             f"| {default / one:.2f} | {'; '.join(missed)} |")
 
 
 if __name__ == "__main__":
@@ -231,4 +236,4 @@ if __name__ == "__main__":
                    int(sys.argv[2]) if len(sys.argv) > 2 else 5,
                    say=lambda *a: print(*a, file=sys.stderr, flush=True),
                    programs=tuple(chosen) or ALL)
-    table(rows, print)
+    table(rows, print, 1.05)
