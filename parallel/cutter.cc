@@ -45,42 +45,7 @@ uint64_t Cutter::now_ns() const {
 
 uint64_t Cutter::alone_for() {
   uint64_t taken = in_.taken();
-  if (taken >= stretch_end_) {
-    // A stretch ended: judge it. Nothing is read about the machine in the
-    // first (the input's first megabyte, only to show that it is large).
-    uint64_t now = now_ns();
-    double rate = static_cast<double>(taken - stretch_taken_) /
-                  static_cast<double>(std::max<uint64_t>(now - stretch_ns_, 1));
-    // Where the threads were last found no quicker, the time free for them
-    // since, on the processors this process may use.
-    std::optional<double> free;
-    if (turns_.waiting_for_room() && room_from_) {
-      if (std::optional<Ticks> ticks = read_ticks()) free = free_processors(*room_from_, *ticks);
-    }
-    // With the threads, how long they waited for a processor.
-    std::optional<double> waiting;
-    unsigned threads = threads_now_ ? threads_.count() : 1;
-    if (threads > 1 && waited_from_) {
-      std::optional<uint64_t> waited = read_waited();
-      if (waited && *waited >= *waited_from_) {
-        waiting = static_cast<double>(*waited - *waited_from_) /
-                  static_cast<double>(std::max<uint64_t>(now - stretch_ns_, 1));
-      }
-    }
-    bool was_waiting = turns_.waiting_for_room();
-    ++counts_.stretches;
-    threads_now_ = turns_.next(threads, rate, waiting, free);
-    if (turns_.waiting_for_room() && !was_waiting) room_from_ = read_ticks();
-    waited_from_ = threads_now_ ? read_waited() : std::nullopt;
-    if (!threads_now_) {
-      ++counts_.busy;
-      // Timed from where the threads' chunks are all written (drained).
-      clock_after_drain_ = true;
-    }
-    stretch_taken_ = taken;
-    stretch_ns_ = now;
-    stretch_end_ = taken + kStretch;
-  }
+  if (taken >= stretch_end_) judge(taken);
   if (!threads_now_) return stretch_end_ - taken;
   // Little left of the file being read: as quick alone, and without the
   // hand-overs. Many small FILEs are answered alone a megabyte at a time,
@@ -89,6 +54,41 @@ uint64_t Cutter::alone_for() {
   if (in_.left_in_file(left) && left < 2 * block_) return std::max(left, kSmallInput);
   if (counts_.threads_start == 0) counts_.threads_start = taken + 1;
   return 0;
+}
+
+// A stretch ended at `taken`: whether the next is answered with the
+// threads (load.h). Nothing is read about the machine in the first, the
+// input's first megabyte, which only shows that it is large.
+void Cutter::judge(uint64_t taken) {
+  uint64_t now = now_ns();
+  uint64_t wall = std::max<uint64_t>(now - stretch_ns_, 1);
+  double rate = static_cast<double>(taken - stretch_taken_) / static_cast<double>(wall);
+  // With the threads, how long they waited for a processor.
+  unsigned threads = threads_now_ ? threads_.count() : 1;
+  std::optional<double> waiting;
+  std::optional<uint64_t> waited = threads > 1 && waited_from_ ? read_waited() : std::nullopt;
+  if (waited && *waited >= *waited_from_) {
+    waiting = static_cast<double>(*waited - *waited_from_) / static_cast<double>(wall);
+  }
+  // Where the threads were last found no quicker, the time free for them
+  // since, on the processors this process may use.
+  std::optional<double> free;
+  if (turns_.waiting_for_room() && room_from_) {
+    if (std::optional<Ticks> ticks = read_ticks()) free = free_processors(*room_from_, *ticks);
+  }
+  bool was_waiting = turns_.waiting_for_room();
+  ++counts_.stretches;
+  threads_now_ = turns_.next(threads, rate, waiting, free);
+  if (turns_.waiting_for_room() && !was_waiting) room_from_ = read_ticks();
+  waited_from_ = threads_now_ ? read_waited() : std::nullopt;
+  if (!threads_now_) {
+    ++counts_.busy;
+    // Timed from where the threads' chunks are all written (drained).
+    clock_after_drain_ = true;
+  }
+  stretch_taken_ = taken;
+  stretch_ns_ = now;
+  stretch_end_ = taken + kStretch;
 }
 
 uint64_t Cutter::instances_in(uint64_t bytes) const {

@@ -102,6 +102,7 @@ class Cutter : private io::Input::Watcher {
  private:
   // How many bytes from here on to answer alone: 0 where the threads pay.
   uint64_t alone_for();
+  void judge(uint64_t taken);
   // Answers n instances alone from the input itself into c, as one thread
   // would, while the other threads go on with the chunks before it.
   Cut answer_into(Chunk& c, uint64_t n);
