@@ -128,25 +128,41 @@ struct Avx512 {
 // window is converted at once: the start and the end of each run are
 // packed in order into bytes (vpcompressb), each run's digits are gathered
 // into a lane of its own, right-aligned and with the bytes before the run
-// zeroed (vpermb), and the lanes are converted with multiply-adds of digit
-// pairs, then of pairs of pairs. The lanes are 4 bytes wide where every
-// run of the window fits, else 8; a longer run takes a lane of 8 for its
-// last eight digits and one for each eight before them.
+// zeroed (vpermi2b, from the window and the 64 bytes after it), and the
+// lanes are converted with multiply-adds of digit pairs, then of pairs of
+// pairs. The lanes are 4 bytes wide where every run of the window fits,
+// else 8; a longer run takes a lane of 8 for its last eight digits and one
+// for each eight before them.
+//
+// Where the window after the one scanned is there as well, the windows
+// follow one another 64 bytes apart (windows(), below): each takes the
+// runs that start in it, the last of which may end in the next one. Where
+// it is not (the last 128 bytes of the block, and after a byte that is not
+// whitespace, a digit or a sign), each window starts at the integer left
+// for it, as in kernels_window.h.
 
-// The digits of the runs `first` to `first + 64 / width - 1` (the starts
-// and ends in `starts` and `ends`, as byte positions in the window), each
-// in its own lane, right-aligned, as values 0 to 9; `before` more bytes
-// back from the ends (0 for the last digits, 8 for the eight before them).
+// What a window's runs look like, for the conversion.
+struct Runs {
+  Zmm digits;         // the window's bytes less '0'
+  Zmm next;           // those of the 64 bytes after it, where runs reach them
+  Zmm starts, ends;   // byte positions, in order (ends up to 127)
+  unsigned count;     // how many runs to convert
+  uint64_t negative;  // bit i: run i has a minus before it
+};
+
+// The digits of the runs `first` to `first + 64 / width - 1`, each in its
+// own lane, right-aligned, as values 0 to 9; `before` more bytes back from
+// the ends (0 for the last digits, 8 for the eight before them).
 template <unsigned width>
-Zmm gather(Zmm digits, Zmm starts, Zmm ends, unsigned first, int before = 0) {
+[[gnu::always_inline]] inline Zmm gather(const Runs& r, unsigned first, int before = 0) {
   const Zmm which = _mm512_add_epi8(_mm512_load_si512(lane_numbers<width>.data()),
                                     _mm512_set1_epi8(static_cast<char>(first)));
-  const Zmm start = _mm512_permutexvar_epi8(which, starts);
-  const Zmm at = _mm512_add_epi8(_mm512_add_epi8(_mm512_permutexvar_epi8(which, ends),
+  const Zmm start = _mm512_permutexvar_epi8(which, r.starts);
+  const Zmm at = _mm512_add_epi8(_mm512_add_epi8(_mm512_permutexvar_epi8(which, r.ends),
                                                  _mm512_load_si512(lane_offsets<width>.data())),
                                  _mm512_set1_epi8(static_cast<char>(-before)));
-  // The positions are at most 63 and at least -32: signed bytes.
-  return _mm512_maskz_permutexvar_epi8(_mm512_cmpge_epi8_mask(at, start), at, digits);
+  // The positions are at most 127 and at least -32: signed bytes.
+  return _mm512_maskz_permutex2var_epi8(_mm512_cmpge_epi8_mask(at, start), r.digits, at, r.next);
 }
 
 // Lanes of up to four digits to 32-bit values.
@@ -163,20 +179,12 @@ Zmm convert8(Zmm d) {
                           _mm512_srli_epi64(quads, 32));
 }
 
-// What a window's runs look like, for the conversion.
-struct Runs {
-  Zmm digits;         // the window's bytes less '0'
-  Zmm starts, ends;   // byte positions, in order
-  unsigned count;     // how many runs to convert
-  uint64_t negative;  // bit i: run i has a minus before it
-};
-
 // The values of runs first to first + 7 of up to sixteen digits, in 64-bit
 // lanes: the last eight digits and the eight before them, each gathered
 // into lanes of eight bytes.
-Zmm sixteen_digits(const Runs& r, unsigned first) {
-  Zmm low = convert8(gather<8>(r.digits, r.starts, r.ends, first));
-  Zmm high = convert8(gather<8>(r.digits, r.starts, r.ends, first, 8));
+[[gnu::always_inline]] inline Zmm sixteen_digits(const Runs& r, unsigned first) {
+  Zmm low = convert8(gather<8>(r, first));
+  Zmm high = convert8(gather<8>(r, first, 8));
   return _mm512_add_epi64(_mm512_mul_epu32(high, _mm512_set1_epi64(100000000)), low);
 }
 
@@ -186,10 +194,10 @@ struct Lanes32 {
   using Value = int32_t;
   static constexpr unsigned kDigits = 10;
 
-  static unsigned convert(const Runs& r, unsigned widest, int32_t* out) {
+  [[gnu::always_inline]] static unsigned convert(const Runs& r, unsigned widest, int32_t* out) {
     if (widest <= 4) {
       for (unsigned first = 0; first < r.count; first += 16) {
-        Zmm values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert4(gather<4>(r, first));
         __mmask16 negative = static_cast<__mmask16>(r.negative >> first);
         values = _mm512_mask_sub_epi32(values, negative, _mm512_setzero_si512(), values);
         _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>(Avx512::part(r.count - first)),
@@ -199,8 +207,7 @@ struct Lanes32 {
     }
     if (widest <= 8) {
       for (unsigned first = 0; first < r.count; first += 8) {
-        __m256i values =
-            _mm512_cvtepi64_epi32(convert8(gather<8>(r.digits, r.starts, r.ends, first)));
+        __m256i values = _mm512_cvtepi64_epi32(convert8(gather<8>(r, first)));
         __mmask8 negative = static_cast<__mmask8>(r.negative >> first);
         values = _mm256_mask_sub_epi32(values, negative, _mm256_setzero_si256(), values);
         _mm256_mask_storeu_epi32(out + first, static_cast<__mmask8>(Avx512::part(r.count - first)),
@@ -239,10 +246,10 @@ struct Lanes64 {
     _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(Avx512::part(n)), values);
   }
 
-  static unsigned convert(const Runs& r, unsigned widest, uint64_t* out) {
+  [[gnu::always_inline]] static unsigned convert(const Runs& r, unsigned widest, uint64_t* out) {
     if (widest <= 4) {
       for (unsigned first = 0; first < r.count; first += 16) {
-        Zmm values = convert4(gather<4>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert4(gather<4>(r, first));
         store(out + first, r.count - first, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(values)),
               static_cast<__mmask8>(r.negative >> first));
         if (r.count - first > 8) {
@@ -255,7 +262,7 @@ struct Lanes64 {
     }
     if (widest <= 8) {
       for (unsigned first = 0; first < r.count; first += 8) {
-        Zmm values = convert8(gather<8>(r.digits, r.starts, r.ends, first));
+        Zmm values = convert8(gather<8>(r, first));
         store(out + first, r.count - first, values, static_cast<__mmask8>(r.negative >> first));
       }
       return r.count;
@@ -266,7 +273,7 @@ struct Lanes64 {
         // The digits before the last sixteen, at most four: the value is
         // theirs times 10^16 plus the rest, which wraps modulo 2^64 as
         // reading a digit at a time does.
-        Zmm top = convert8(gather<8>(r.digits, r.starts, r.ends, first, 16));
+        Zmm top = convert8(gather<8>(r, first, 16));
         values =
             _mm512_add_epi64(_mm512_mullo_epi64(top, _mm512_set1_epi64(10000000000000000)), values);
       }
@@ -276,22 +283,124 @@ struct Lanes64 {
   }
 };
 
+// Converts the first r.count runs (their starts and ends set) into out:
+// how many were taken, fewer where a run has too many digits or, for
+// "%d", is out of range, which the scan leaves with all after it.
 template <class Kind>
-size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
-  const Zmm iota = _mm512_load_si512(kIota.data());
-  size_t n = 0;
-  const char* taken = p;  // the byte after the last integer taken
-  const char* at = p;     // where the window starts: there, or whitespace after it, or a sign
-  while (n < max && at < end) {
+[[gnu::always_inline]] inline unsigned convert(Runs& r, typename Kind::Value* out) {
+  const Zmm lengths = _mm512_sub_epi8(r.ends, r.starts);
+  uint64_t counted = Avx512::part(r.count);
+  uint64_t too_long = _mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(Kind::kDigits)) & counted;
+  if (too_long) {
+    r.count = static_cast<unsigned>(_tzcnt_u64(too_long));
+    counted = Avx512::part(r.count);
+  }
+  if (r.count == 0) return 0;
+  unsigned widest = 4;
+  if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(4)) & counted) widest = 8;
+  if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(8)) & counted) widest = 16;
+  if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(16)) & counted) widest = 20;
+  return Kind::convert(r, widest, out);
+}
+
+// The classes of 64 bytes, and the bytes less '0'.
+struct Window64 {
+  Zmm digits;
+  Classes c;
+  explicit Window64(const char* at) {
     const Zmm bytes = Avx512::load(at);
-    Runs r;
-    r.digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
-    Classes c;
+    digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
     c.space = Avx512::space(bytes);
-    c.digit = _mm512_cmplt_epu8_mask(r.digits, _mm512_set1_epi8(10));
+    c.digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
     c.minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
     c.plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
-    Plan w = plan(c, static_cast<size_t>(end - at));
+  }
+};
+
+// Where the scan stands: the next integer goes to out[n], and the last one
+// taken ends right before `taken`.
+template <class Kind>
+struct Progress {
+  typename Kind::Value* out;
+  size_t n;
+  size_t max;
+  const char* taken;
+};
+
+// The windows 64 bytes apart, from `at` on, while the window after each is
+// there and nothing in them stops a scan: the runs of a window are those
+// that start in it, the last perhaps ending in the next one, whose
+// classes then serve the window after. No window waits for the one
+// before to find where it starts. Returns true when the scan is over
+// (max reached, or a run taken no further), false where the windows of
+// kernels_window.h are to go on from s.taken.
+template <class Kind>
+bool windows(const char* at, const char* end, Progress<Kind>& s) {
+  if (end - at < 128) return false;
+  const Zmm iota = _mm512_load_si512(kIota.data());
+  Window64 w(at);
+  uint64_t digit_before = 0, minus_before = 0;  // of the byte before the window
+  for (;;) {
+    const Window64 next(at + 64);
+    const Classes& c = w.c;
+    uint64_t sign = c.minus | c.plus;
+    // A byte no integer can be made of, or a sign not directly followed by
+    // a digit: left for the windows that look at each byte's place.
+    if ((~(c.space | c.digit | sign) | (sign & ~(c.digit >> 1 | next.c.digit << 63))) != 0) {
+      return false;
+    }
+    uint64_t starts = c.digit & ~(c.digit << 1 | digit_before);
+    // The byte after each run; a run from the window before ends first.
+    uint64_t stops = ~c.digit & (c.digit << 1 | digit_before);
+    stops &= stops - digit_before;
+    unsigned runs = static_cast<unsigned>(_mm_popcnt_u64(starts));
+    unsigned ended = static_cast<unsigned>(_mm_popcnt_u64(stops));
+    if (runs > 0) {
+      Runs r;
+      r.digits = w.digits;
+      r.next = next.digits;
+      r.starts = _mm512_maskz_compress_epi8(starts, iota);
+      r.ends = _mm512_maskz_compress_epi8(stops, iota);
+      // The last run may go on into the next window (to 128 where it fills
+      // it: too long in any case).
+      unsigned last_end = 64 + static_cast<unsigned>(_tzcnt_u64(~next.c.digit));
+      if (runs > ended) {
+        r.ends = _mm512_mask_set1_epi8(r.ends, __mmask64{1} << ended, static_cast<char>(last_end));
+      }
+      r.count = static_cast<unsigned>(runs < s.max - s.n ? runs : s.max - s.n);
+      r.negative = _pext_u64(starts & (c.minus << 1 | minus_before), starts);
+      unsigned got = convert<Kind>(r, s.out + s.n);
+      if (got > 0) {
+        s.n += got;
+        s.taken =
+            at + (got > ended ? last_end : _tzcnt_u64(_pdep_u64(uint64_t{1} << (got - 1), stops)));
+      }
+      if (got < runs || s.n == s.max) return true;
+    }
+    digit_before = c.digit >> 63;
+    minus_before = c.minus >> 63;
+    at += 64;
+    if (end - at < 128) return false;
+    w = next;
+  }
+}
+
+template <class Kind>
+size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t max) {
+  Progress<Kind> s{out, 0, max, p};
+  if (max == 0 || windows(p, end, s)) {
+    p = s.taken;
+    return s.n;
+  }
+  const Zmm iota = _mm512_load_si512(kIota.data());
+  const char* at = s.taken;  // where the window starts: there, or whitespace after it, or a sign
+  size_t& n = s.n;
+  while (n < max && at < end) {
+    const Window64 window(at);
+    Runs r;
+    r.digits = window.digits;
+    r.next = _mm512_setzero_si512();  // no run here reaches past the window
+    Plan w = plan(window.c, static_cast<size_t>(end - at));
     // The runs taken here that end here: all, or all but the last one,
     // which then goes on past the bytes known.
     unsigned runs = static_cast<unsigned>(_mm_popcnt_u64(w.take));
@@ -305,35 +414,22 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
     if (r.count > 0) {
       r.starts = _mm512_maskz_compress_epi8(w.take, iota);
       r.ends = _mm512_maskz_compress_epi8(w.stops, iota);
-      const Zmm lengths = _mm512_sub_epi8(r.ends, r.starts);
-      uint64_t counted = Avx512::part(r.count);
-      uint64_t too_long =
-          _mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(Kind::kDigits)) & counted;
-      if (too_long) {
-        // Left for the bytewise scanner, with everything after it.
-        r.count = static_cast<unsigned>(_tzcnt_u64(too_long));
-        counted = Avx512::part(r.count);
-        last = true;
-      }
-      unsigned widest = 4;
-      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(4)) & counted) widest = 8;
-      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(8)) & counted) widest = 16;
-      if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(16)) & counted) widest = 20;
       r.negative = _pext_u64(w.negative, w.take);
-      unsigned got = r.count > 0 ? Kind::convert(r, widest, out + n) : 0;
+      unsigned want = r.count;
+      unsigned got = convert<Kind>(r, out + n);
       if (got > 0) {
         n += got;
-        taken = at + _tzcnt_u64(_pdep_u64(uint64_t{1} << (got - 1), w.stops));
+        s.taken = at + _tzcnt_u64(_pdep_u64(uint64_t{1} << (got - 1), w.stops));
       }
-      if (got < r.count) break;
+      if (got < want) break;
     }
     if (last) break;
     if (runs > ended) {
       // The last run goes on past the bytes known: in the next window,
       // from the integer's start, unless the integer is already where the
       // window starts or the bytes end here.
-      unsigned s = 63 - static_cast<unsigned>(__builtin_clzll(w.take));
-      unsigned resume = s - static_cast<unsigned>(w.signed_runs >> s & 1);
+      unsigned start = 63 - static_cast<unsigned>(__builtin_clzll(w.take));
+      unsigned resume = start - static_cast<unsigned>(w.signed_runs >> start & 1);
       if (resume == 0 || !w.full) break;
       at += resume;
       continue;
@@ -343,7 +439,7 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
     if (w.bad_at < w.limit || !w.full) break;
     at += w.limit;
   }
-  p = taken;
+  p = s.taken;
   return n;
 }
 

@@ -196,6 +196,55 @@ TEST(Kernels, IntegerScannersLeaveWhatIsNotPlain) {
   }
 }
 
+// Long texts of integers, the way the programs' inputs are (the windows
+// then follow one another without looking back): digit runs of every
+// length up to 22 with or without a sign, whitespace of every kind, now
+// and then something no integer is made of. Every set takes what the
+// scalar set takes, however many it may take and wherever the bytes end.
+TEST(Kernels, LongTextsOfIntegers) {
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  std::mt19937_64 rng(23);
+  const char* odd[] = {"x", "- 5", "+-5", "--5", "5-", "\xef"};
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    size_t length = 64 + rng() % 3000;
+    unsigned longest = 1 + rng() % 22;  // the longest run of this text
+    while (text.size() < length) {
+      if (rng() % 500 == 0) text += odd[rng() % std::size(odd)];
+      if (rng() % 4 == 0) text += "-+"[rng() % 2];
+      size_t digits = 1 + rng() % longest;
+      for (size_t i = 0; i < digits; ++i) text += static_cast<char>('0' + rng() % 10);
+      for (size_t i = 1 + rng() % 3 * (rng() % 4 == 0); i > 0; --i)
+        text += " \n\t\r\v\f"[rng() % 6];
+    }
+    std::string padded = text + std::string(64, '5');
+    for (int cut = 0; cut < 3; ++cut) {
+      const char* begin = padded.data() + (cut == 2 ? rng() % 8 : 0);
+      const char* end = padded.data() + (cut == 0 ? text.size() : 64 + rng() % (text.size() - 63));
+      for (size_t max : {size_t{1}, size_t{7}, size_t{100}, size_t{5000}}) {
+        std::vector<int32_t> want_i32(max), got_i32(max);
+        std::vector<uint64_t> want_u64(max), got_u64(max);
+        const char* want_i32_end = begin;
+        const char* want_u64_end = begin;
+        size_t n_i32 = scalar.scan_i32(want_i32_end, end, want_i32.data(), max);
+        size_t n_u64 = scalar.scan_u64(want_u64_end, end, want_u64.data(), max);
+        for (const io::Kernels* set : sets()) {
+          SCOPED_TRACE(std::string(set->name) + ", round " + std::to_string(round) + ", max " +
+                       std::to_string(max));
+          const char* at = begin;
+          ASSERT_EQ(set->scan_i32(at, end, got_i32.data(), max), n_i32);
+          EXPECT_EQ(at, want_i32_end);
+          EXPECT_TRUE(std::equal(want_i32.begin(), want_i32.begin() + n_i32, got_i32.begin()));
+          at = begin;
+          ASSERT_EQ(set->scan_u64(at, end, got_u64.data(), max), n_u64);
+          EXPECT_EQ(at, want_u64_end);
+          EXPECT_TRUE(std::equal(want_u64.begin(), want_u64.begin() + n_u64, got_u64.begin()));
+        }
+      }
+    }
+  }
+}
+
 // The lists of the programs that read them (swapcount, aboveavg, prodsum),
 // and a shape whose lengths many integers pass.
 constexpr io::ListShape kShapes[] = {
