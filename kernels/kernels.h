@@ -112,7 +112,7 @@ struct ListShape {
 
 constexpr size_t kWordSlack = 64;
 constexpr size_t kDecimalLineRoom = 22;
-constexpr size_t kDecimalSlack = 32;
+constexpr size_t kDecimalSlack = 64;
 
 // The set of each instruction set. The vector sets are only to be called
 // where supported() says the processor runs them.

@@ -445,14 +445,22 @@ size_t scan(const char*& p, const char* end, typename Kind::Value* out, size_t m
 
 // ---- Decimal digits ----
 //
-// A value is cut into its leading digits (below 10^16 ... 2^64: at most
-// 1844, from a table) and two halves of eight digits. The eight digits of
-// a half come out in the eight lanes of one vector with the 52-bit
-// multiplies of IFMA: for x below 10^8 and c = ceil(2^52 / 10^k), the low
-// 52 bits of x * c are the fraction of x / 10^k in fixed point (too small
-// by under x / 2^52, which never reaches a digit's worth), and the high
-// bits of ten times that fraction are the digit of 10^(k-1). The leading
-// digit of the half takes the high bits of x * c directly: floor(x / 10^7).
+// Eight values at a time (eight_lines), each in a 64-bit lane: cut by
+// 10^8 twice, into its leading digits (below 10^16 ... 2^64: at most 1844)
+// and two halves of eight digits; each part becomes its digits in the
+// bytes of its lane, the halves and the leading digits of two values are
+// put together in a vector as two lines of twenty digits and a line feed,
+// and their leading zeros are dropped as the vector is packed
+// (vpcompressb). The values left over, fewer than eight, go one at a time
+// (line).
+//
+// One at a time, the eight digits of a half come out in the eight lanes of
+// one vector with the 52-bit multiplies of IFMA: for x below 10^8 and c =
+// ceil(2^52 / 10^k), the low 52 bits of x * c are the fraction of x / 10^k
+// in fixed point (too small by under x / 2^52, which never reaches a
+// digit's worth), and the high bits of ten times that fraction are the
+// digit of 10^(k-1). The leading digit of the half takes the high bits of
+// x * c directly: floor(x / 10^7).
 
 // The digits of 0 to 1844 as four bytes (values 0 to 9, not yet ASCII).
 constexpr std::array<uint32_t, 1845> leading_digits() {
@@ -487,31 +495,160 @@ alignas(64) constexpr std::array<int8_t, 64> kHalves = [] {
   return bytes;
 }();
 
-char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) {
-  const Zmm halves = _mm512_load_si512(kHalves.data());
-  const Zmm iota = _mm512_load_si512(kIota.data());
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t v = values[i];
-    bool negative = as_signed && static_cast<int64_t>(v) < 0;
-    *to = '-';
-    to += negative;
-    if (negative) v = 0 - v;  // the magnitude, 2^63 included
-    uint64_t leading = v / 10000000000000000;
-    uint64_t rest = v % 10000000000000000;
-    Zmm digits = _mm512_permutex2var_epi8(eight_digits(rest / 100000000), halves,
-                                          eight_digits(rest % 100000000));
-    digits = _mm512_mask_set1_epi32(digits, 1, static_cast<int>(kLeadingDigits[leading]));
-    // Leading zeros dropped: the first digit that is not 0, or the last.
-    unsigned zeros = _tzcnt_u32(_mm512_cmpneq_epi8_mask(digits, _mm512_setzero_si512()) | 1u << 19);
-    Zmm text = _mm512_add_epi8(
-        _mm512_permutexvar_epi8(_mm512_add_epi8(iota, _mm512_set1_epi8(static_cast<char>(zeros))),
-                                digits),
-        _mm512_set1_epi8('0'));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm512_castsi512_si256(text));
-    to += 20 - zeros;
-    *to++ = '\n';
+// The line of one value at `to`; returns its end. Writes 32 bytes.
+char* line(char* to, uint64_t v, bool as_signed) {
+  bool negative = as_signed && static_cast<int64_t>(v) < 0;
+  *to = '-';
+  to += negative;
+  if (negative) v = 0 - v;  // the magnitude, 2^63 included
+  uint64_t leading = v / 10000000000000000;
+  uint64_t rest = v % 10000000000000000;
+  Zmm digits =
+      _mm512_permutex2var_epi8(eight_digits(rest / 100000000), _mm512_load_si512(kHalves.data()),
+                               eight_digits(rest % 100000000));
+  digits = _mm512_mask_set1_epi32(digits, 1, static_cast<int>(kLeadingDigits[leading]));
+  // Leading zeros dropped: the first digit that is not 0, or the last.
+  unsigned zeros = _tzcnt_u32(_mm512_cmpneq_epi8_mask(digits, _mm512_setzero_si512()) | 1u << 19);
+  Zmm text = _mm512_add_epi8(
+      _mm512_permutexvar_epi8(_mm512_add_epi8(_mm512_load_si512(kIota.data()),
+                                              _mm512_set1_epi8(static_cast<char>(zeros))),
+                              digits),
+      _mm512_set1_epi8('0'));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm512_castsi512_si256(text));
+  to += 20 - zeros;
+  *to++ = '\n';
+  return to;
+}
+
+// Each lane's value v, any 64 bits, cut as v = 10^8 q + r. The quotient
+// in double precision is within 10^-4 of v / 10^8 (below 2^38: three
+// roundings, each within 2^-53 of the value), so truncated it is the
+// whole quotient or one away from it, which the remainder tells.
+void cut(Zmm v, Zmm& q, Zmm& r) {
+  const Zmm e8 = _mm512_set1_epi64(100000000);
+  const Zmm one = _mm512_set1_epi64(1);
+  const __m512d x = _mm512_mul_pd(_mm512_cvtepu64_pd(v), _mm512_set1_pd(1e-8));
+  q = _mm512_cvttpd_epu64(x);
+  r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, e8));
+  // Too large a quotient leaves a remainder below 0, too small one of 10^8
+  // or more.
+  const __mmask8 over = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+  const __mmask8 under = _mm512_cmpge_epi64_mask(r, e8);
+  q = _mm512_mask_sub_epi64(q, over, q, one);
+  r = _mm512_mask_add_epi64(r, over, r, e8);
+  q = _mm512_mask_add_epi64(q, under, q, one);
+  r = _mm512_mask_sub_epi64(r, under, r, e8);
+}
+
+// The decimal digits of each lane's x below 10^4, in the low 32 bits (its
+// high 32 bits 0): four digits, 0 to 9, in the lane's first bytes, the
+// first digit lowest; the eight of each x below 10^8 with `high`, the
+// first four from x / 10^4 in the low 32 bits and the other four above.
+//
+// Each quotient q is a multiply and a shift, exact for the values the
+// lanes hold: x * 109951163 >> 40 is x / 10^4 for x < 10^8, x * 10486 >> 20
+// is x / 100 for x < 10^4, x * 103 >> 10 is x / 10 for x < 100. The
+// quotient and the remainder then take the lower and the upper half of
+// the lane as x * 2^h + q * (1 - d * 2^h): q + (x - d q) 2^h, modulo the
+// lane's width.
+Zmm lane_digits(Zmm x, bool high) {
+  if (high) {
+    const Zmm q = _mm512_srli_epi64(_mm512_mul_epu32(x, _mm512_set1_epi64(109951163)), 40);
+    x = _mm512_sub_epi64(_mm512_add_epi64(_mm512_slli_epi64(x, 32), q),
+                         _mm512_slli_epi64(_mm512_mul_epu32(q, _mm512_set1_epi64(10000)), 32));
+  }
+  // Pairs of digits in 16-bit lanes, then digits in bytes.
+  const Zmm hundreds = _mm512_srli_epi32(_mm512_mullo_epi32(x, _mm512_set1_epi32(10486)), 20);
+  x = _mm512_add_epi32(_mm512_slli_epi32(x, 16),
+                       _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(1 - (100 << 16))));
+  const Zmm tens = _mm512_srli_epi16(_mm512_mullo_epi16(x, _mm512_set1_epi16(103)), 10);
+  return _mm512_add_epi16(_mm512_slli_epi16(x, 8),
+                          _mm512_mullo_epi16(tens, _mm512_set1_epi16(1 - (10 << 8))));
+}
+
+// Where the bytes of two lines come from, the lines of lanes 0 and 1 in
+// the two halves of a vector: bytes 0 to 3 of a half are the leading
+// digits and 20 the line feed, from the vector of the leading digits
+// (bytes 0 to 4 of the lane); 4 to 11 are the high half's digits (bytes 0
+// to 63: the vector of the high halves) and 12 to 19 the low half's (64
+// to 127: that of the low halves). Lanes 2j and 2j + 1 take the bytes 16j
+// further on.
+alignas(64) constexpr std::array<int8_t, 64> kLineBytes = [] {
+  std::array<int8_t, 64> bytes{};
+  for (int half = 0; half < 2; ++half) {
+    for (int b = 0; b < 32; ++b) {
+      int lane = 8 * half;
+      bytes[32 * half + b] = static_cast<int8_t>(b < 4    ? lane + b
+                                                 : b < 12 ? lane + b - 4
+                                                 : b < 20 ? 64 + lane + b - 12
+                                                          : lane + 4);
+    }
+  }
+  return bytes;
+}();
+// The bytes of the leading digits and the line feed in the lines.
+constexpr uint64_t kLeadingBytes = 0x0010000F0010000F;
+// '0' in bytes 0 to 18 of each line, where a zero may lead; the last digit
+// and the line feed never match.
+alignas(64) constexpr std::array<int8_t, 64> kLeadingZeros = [] {
+  std::array<int8_t, 64> bytes{};
+  for (int b = 0; b < 64; ++b) bytes[b] = static_cast<int8_t>(b % 32 < 19 ? '0' : -1);
+  return bytes;
+}();
+
+// The lines of values[0 .. 8) at `to`; returns their end. Writes 64
+// bytes from the start of each pair of lines.
+template <bool as_signed>
+char* eight_lines(char* to, const uint64_t* values) {
+  Zmm v = _mm512_loadu_si512(values);
+  __mmask8 negative = 0;
+  if constexpr (as_signed) {
+    negative = _mm512_cmplt_epi64_mask(v, _mm512_setzero_si512());
+    v = _mm512_mask_sub_epi64(v, negative, _mm512_setzero_si512(), v);  // 2^63 included
+  }
+  Zmm high, low, leading, middle;
+  cut(v, high, low);
+  cut(high, leading, middle);
+  // The digits as ASCII; a line feed after the leading digits.
+  const Zmm ascii = _mm512_set1_epi8('0');
+  const Zmm lead = _mm512_or_si512(lane_digits(leading, false), _mm512_set1_epi64(0x0A30303030));
+  const Zmm first_half = _mm512_or_si512(lane_digits(middle, true), ascii);
+  const Zmm second_half = _mm512_or_si512(lane_digits(low, true), ascii);
+  const Zmm bytes = _mm512_load_si512(kLineBytes.data());
+  const Zmm zeros = _mm512_load_si512(kLeadingZeros.data());
+  for (unsigned j = 0; j < 4; ++j) {
+    const Zmm from = _mm512_add_epi8(bytes, _mm512_set1_epi8(static_cast<char>(16 * j)));
+    Zmm text = _mm512_permutex2var_epi8(first_half, from, second_half);
+    text = _mm512_mask_permutexvar_epi8(text, kLeadingBytes, from, lead);
+    // Bits 0 to 20 of each half: whether the byte is a digit other than a
+    // leading zero, or the last digit, or the line feed. The lowest one
+    // set in each half is the first byte kept.
+    uint64_t kept = _mm512_mask_cmpneq_epi8_mask(0x001FFFFF001FFFFF, text, zeros);
+    uint64_t below = (kept ^ (kept - 0x0000000100000001)) & ~kept;
+    kept = 0x001FFFFF001FFFFF & ~below;
+    if constexpr (as_signed) {
+      // A minus in place of the last zero dropped.
+      uint64_t halves = _pdep_u64(negative >> 2 * j, 0x0000000100000001) * 0x1FFFFF;
+      uint64_t minus = kept >> 1 & ~kept & halves;
+      text = _mm512_mask_set1_epi8(text, minus, '-');
+      kept |= minus;
+    }
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, text));
+    to += _mm_popcnt_u64(kept);
   }
   return to;
+}
+
+template <bool as_signed>
+char* lines(char* to, const uint64_t* values, size_t n) {
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) to = eight_lines<as_signed>(to, values + i);
+  for (; i < n; ++i) to = line(to, values[i], as_signed);
+  return to;
+}
+
+char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) {
+  return as_signed ? lines<true>(to, values, n) : lines<false>(to, values, n);
 }
 
 // The kernels of the vector type, but for those that do more with the

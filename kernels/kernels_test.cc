@@ -450,7 +450,8 @@ TEST(Kernels, SumsAndCountsOfLists) {
 
 // Decimal lines of every power of ten and its neighbours, the extremes and
 // random values of every length, signed and not: the same bytes as the
-// scalar set, and as std::to_chars.
+// scalar set, and as std::to_chars; nothing written past the room and the
+// slack.
 TEST(Kernels, DecimalLines) {
   std::vector<uint64_t> values = {0, 1, 9, UINT64_MAX, uint64_t{1} << 63, (uint64_t{1} << 63) - 1};
   uint64_t power = 1;
@@ -475,9 +476,11 @@ TEST(Kernels, DecimalLines) {
       std::string got;
       for (size_t i = 0, batch = 1; i < values.size(); i += batch, batch = batch % 40 + 1) {
         size_t n = std::min(batch, values.size() - i);
-        std::string buffer(n * io::kDecimalLineRoom + io::kDecimalSlack, '?');
+        size_t room = n * io::kDecimalLineRoom + io::kDecimalSlack;
+        std::string buffer(room + 64, '?');
         char* end = set->decimal_lines(buffer.data(), values.data() + i, n, as_signed);
         got.append(buffer.data(), end);
+        ASSERT_EQ(buffer.find_first_not_of('?', room), std::string::npos) << set->name << " " << n;
       }
       EXPECT_TRUE(got == expected) << set->name << (as_signed ? " signed" : " unsigned");
     }
