@@ -284,11 +284,18 @@ TEST(Output, FixedMatchesPrintf) {
 
 // Every percentage aboveavg can print (a count of n, as a float), values
 // exactly halfway between two outputs, the smallest and the largest
-// magnitudes of the quick path and just past them, at every precision.
+// magnitudes of the quick paths and just past them (all the digits in
+// one word: below 10^8 once scaled), at every precision.
 TEST(Output, FixedMatchesPrintfAtEveryPrecision) {
-  std::vector<double> values = {
-      0x1p-1074,    0x1p-60,      0.0005,    0.00049999999999999996, 0.0015, 4294967295.9999995,
-      4294967296.0, 4294967296.5, 1e15 + 0.5};
+  std::vector<double> values = {0x1p-1074,    0x1p-60,
+                                0.0005,       0.00049999999999999996,
+                                0.0015,       4294967295.9999995,
+                                4294967296.0, 4294967296.5,
+                                1e15 + 0.5,   99999.9995,
+                                99999.9994,   9999999.94,
+                                9999999.96,   0.99999995,
+                                0.99999994,   99999999.0,
+                                100000000.0};
   std::vector<double> percentages;
   for (int n = 1; n <= 1012; ++n) {
     for (int above = 0; above <= n; ++above) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -76,6 +77,22 @@ void Output::fixed(double value, int precision) {
     room(kIntegerRoom + 12);
     char* p = buf_ + len_;
     if (std::signbit(value)) *p++ = '-';
+    if (precision < 8 && digits < 100000000) {
+      // All the digits in one word: the whole part's leading zeros
+      // dropped but for its last digit, the point, then the fraction's.
+      uint64_t word = decimal::eight_digits(static_cast<uint32_t>(digits));
+      unsigned whole = 8 - precision;
+      unsigned zeros =
+          std::min<unsigned>(std::countr_zero(word ^ 0x3030303030303030) / 8, whole - 1);
+      uint64_t head = word >> 8 * zeros;
+      std::memcpy(p, &head, 8);
+      p += whole - zeros;
+      *p++ = '.';
+      uint64_t fraction = word >> 8 * whole;
+      std::memcpy(p, &fraction, 8);
+      len_ = p + precision - buf_;
+      return;
+    }
     uint32_t scale = kPowersOf10[precision];
     p = decimal::digits(p, digits / scale);
     *p++ = '.';
