@@ -45,6 +45,18 @@ bool scaled(double value, int precision, uint64_t& out) {
   } else {
     exponent = 1;  // subnormal
   }
+  if (std::countr_zero(mantissa) >= static_cast<int>(std::bit_width(kPowersOf10[precision]))) {
+    // The mantissa's significant bits and those of 10^precision fit in 53
+    // together (as a float widened to double always does at precision 3),
+    // so the product is exact in double (a fused multiply-add of the next
+    // step gives the same sum), and below 2^52 adding 2^52 and taking it
+    // away rounds it to an integer, ties to even.
+    double product = std::fabs(value) * kPowersOf10[precision];
+    if (product < 0x1p52) {
+      out = static_cast<uint64_t>(static_cast<int64_t>(product + 0x1p52 - 0x1p52));
+      return true;
+    }
+  }
   int shift = 1075 - exponent;  // value = mantissa / 2^shift, shift > 20
   __extension__ using U128 = unsigned __int128;
   U128 product = U128{mantissa} * kPowersOf10[precision];
