@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "kernels/kernels.h"
 
@@ -17,6 +18,11 @@ constexpr uint64_t kSmallInput = uint64_t{FILTERS_SMALL_INPUT_MIB} << 20;
 // each stretch of this many bytes, and a busy machine is answered alone
 // this many bytes at a time.
 constexpr uint64_t kStretch = uint64_t{4} << 20;
+// A stretch that took less time than this is not judged yet, but goes on
+// another kStretch: a few milliseconds of a quick program are too few to
+// tell its rate, or how long its threads waited, from the scheduler's
+// turns.
+constexpr uint64_t kShortestStretchNs = 10'000'000;
 // The most unusual instances answered alone at once.
 constexpr uint64_t kMostAlone = uint64_t{1} << 16;
 
@@ -61,10 +67,22 @@ uint64_t Cutter::alone_for() {
 // input's first megabyte, which only shows that it is large.
 void Cutter::judge(uint64_t taken) {
   uint64_t now = now_ns();
-  uint64_t wall = std::max<uint64_t>(now - stretch_ns_, 1);
-  double rate = static_cast<double>(taken - stretch_taken_) / static_cast<double>(wall);
-  // With the threads, how long they waited for a processor.
+  bool first = counts_.stretches == 0;
+  if (!first && now - stretch_ns_ < kShortestStretchNs) {
+    stretch_end_ = taken + kStretch;
+    return;
+  }
+  // The threads' first stretch holds their start (their memory touched for
+  // the first time, their caches cold), which a whole input pays once and
+  // their later stretches never: its rate is not held against them, only
+  // their waits for a processor.
   unsigned threads = threads_now_ ? threads_.count() : 1;
+  bool warming = threads > 1 && !threads_warm_;
+  threads_warm_ = threads_warm_ || threads > 1;
+  uint64_t wall = std::max<uint64_t>(now - stretch_ns_, 1);
+  double rate = warming ? std::numeric_limits<double>::infinity()
+                        : static_cast<double>(taken - stretch_taken_) / static_cast<double>(wall);
+  // With the threads, how long they waited for a processor.
   std::optional<double> waiting;
   std::optional<uint64_t> waited = threads > 1 && waited_from_ ? read_waited() : std::nullopt;
   if (waited && *waited >= *waited_from_) {

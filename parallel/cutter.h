@@ -142,6 +142,7 @@ class Cutter : private io::Input::Watcher {
   uint64_t stretch_taken_ = 0;  // and where it began
   uint64_t stretch_ns_;         // when it began
   bool clock_after_drain_ = false;
+  bool threads_warm_ = false;  // the threads' first stretch is behind them
   Turns turns_;
   std::optional<Ticks> room_from_;  // the processors' ticks when the threads were last no quicker
   std::optional<uint64_t> waited_from_;  // the threads' waits when their stretch began
