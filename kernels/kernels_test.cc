@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -539,6 +540,27 @@ TEST(Kernels, NothingPastTheEndCounts) {
   }
 }
 
+// Runs a splitting kernel of every set on `marked` without its '|', then
+// `pad` bytes that must not count: it must pass `passed` instances, stop
+// where the '|' was, and find `odd` (where given) an odd instance or none.
+template <class Skip>
+void expect_split(const char* marked, char pad, size_t passed, std::optional<bool> odd, Skip skip) {
+  std::string text = marked;
+  size_t mark = text.find('|');
+  text.erase(mark, 1);
+  std::string padded = text + std::string(128, pad);
+  for (const io::Kernels* set : sets()) {
+    const char* p = padded.data();
+    bool found = !odd.value_or(false);
+    EXPECT_EQ(skip(*set, p, padded.data() + text.size(), found), passed)
+        << marked << " " << set->name;
+    EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << marked << " " << set->name;
+    if (odd) {
+      EXPECT_EQ(found, *odd) << marked << " " << set->name;
+    }
+  }
+}
+
 // Where the splitting kernels stop, by the scalar set's rules: a table of
 // texts, with '|' where p ends and what the count and odd must be.
 TEST(Kernels, SplittingRules) {
@@ -565,18 +587,10 @@ TEST(Kernels, SplittingRules) {
        {std::pair{std::span<const Case>(ints), &io::Kernels::skip_ints},
         std::pair{std::span<const Case>(numbers), &io::Kernels::skip_numbers}}) {
     for (const Case& c : table) {
-      std::string text = c.text;
-      size_t mark = text.find('|');
-      text.erase(mark, 1);
-      for (const io::Kernels* set : sets()) {
-        std::string padded = text + std::string(128, '9');
-        const char* p = padded.data();
-        bool odd = !c.odd;
-        EXPECT_EQ((set->*skip)(p, padded.data() + text.size(), c.n, odd), c.passed)
-            << c.text << " " << set->name;
-        EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
-        EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
-      }
+      expect_split(c.text, '9', c.passed, c.odd,
+                   [&](const io::Kernels& set, const char*& p, const char* end, bool& odd) {
+                     return (set.*skip)(p, end, c.n, odd);
+                   });
     }
   }
   struct Lists {
@@ -609,18 +623,10 @@ TEST(Kernels, SplittingRules) {
       {"1 5-2| 6-7 8", {INT32_MIN, INT32_MAX, 1}, 3, 2, false},
   };
   for (const Lists& c : lists) {
-    std::string text = c.text;
-    size_t mark = text.find('|');
-    text.erase(mark, 1);
-    for (const io::Kernels* set : sets()) {
-      std::string padded = text + std::string(128, '9');
-      const char* p = padded.data();
-      bool odd = !c.odd;
-      EXPECT_EQ(set->skip_lists(p, padded.data() + text.size(), c.n, odd, c.shape), c.passed)
-          << c.text << " " << set->name;
-      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
-      EXPECT_EQ(odd, c.odd) << c.text << " " << set->name;
-    }
+    expect_split(c.text, '9', c.passed, c.odd,
+                 [&](const io::Kernels& set, const char*& p, const char* end, bool& odd) {
+                   return set.skip_lists(p, end, c.n, odd, c.shape);
+                 });
   }
   struct Words {
     const char* text;
@@ -628,15 +634,10 @@ TEST(Kernels, SplittingRules) {
   } words[] = {
       {"ab cd| ", 2, 2}, {"ab| cd", 2, 1}, {" a|\tb", 1, 1}, {"|abc", 1, 0}, {"\x01\xff|\n", 1, 1}};
   for (const Words& c : words) {
-    std::string text = c.text;
-    size_t mark = text.find('|');
-    text.erase(mark, 1);
-    for (const io::Kernels* set : sets()) {
-      std::string padded = text + std::string(128, 'x');
-      const char* p = padded.data();
-      EXPECT_EQ(set->skip_words(p, padded.data() + text.size(), c.n), c.passed) << c.text;
-      EXPECT_EQ(p - padded.data(), static_cast<ptrdiff_t>(mark)) << c.text << " " << set->name;
-    }
+    expect_split(c.text, 'x', c.passed, std::nullopt,
+                 [&](const io::Kernels& set, const char*& p, const char* end, bool&) {
+                   return set.skip_words(p, end, c.n);
+                 });
   }
 }
 
