@@ -34,6 +34,26 @@ struct Chunk {
     bool stopped = false;      // or the program stopped before `count`
     // Whether nothing after these answers is to be written.
     bool ends() const { return faulted || noted || error || stopped; }
+    // Starts afresh and runs `answer`, which answers into `out` and returns
+    // how many of `count` instances it answered; records what ended them.
+    // Returns how many it answered (0 where it threw).
+    template <class Answer>
+    uint64_t make(uint64_t count, Answer&& answer) {
+      out.clear();
+      faulted = noted = stopped = false;
+      error = nullptr;
+      uint64_t answered = 0;
+      try {
+        answered = answer(out);
+        stopped = answered < count;
+      } catch (const io::Fault& f) {
+        (f.note ? noted : faulted) = true;
+        fault = f;
+      } catch (...) {
+        error = std::current_exception();
+      }
+      return answered;
+    }
   } answers[2];
 
   // Under the pipeline's mutex.

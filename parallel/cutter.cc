@@ -190,14 +190,22 @@ namespace {
 // program meanwhile.
 struct Stopped {};
 
+bool stopped_meanwhile(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const Stopped&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n) {
   ++counts_.alone;
   Chunk::Answers& a = c.answers[0];
-  a.out.clear();
-  a.faulted = a.noted = a.stopped = false;
-  a.error = nullptr;
   c.buffer = nullptr;
   c.piece = {};
   c.first = next_;
@@ -205,23 +213,12 @@ Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n) {
   answering_into_ = &c;
   in_.watch_reads(this);
   in_.throw_faults(true);
-  uint64_t answered = 0;
-  bool stopped = false;
-  try {
-    answered = program_.answer(in_, a.out, next_, n);
-    a.stopped = answered < n;
-  } catch (const io::Fault& fault) {
-    (fault.note ? a.noted : a.faulted) = true;
-    a.fault = fault;
-  } catch (const Stopped&) {
-    stopped = true;
-  } catch (...) {
-    a.error = std::current_exception();
-  }
+  uint64_t answered =
+      a.make(n, [&](io::Output& out) { return program_.answer(in_, out, next_, n); });
   in_.watch_reads(nullptr);
   in_.throw_faults(false);
   answering_into_ = nullptr;
-  if (stopped) return Cut::stopped;
+  if (stopped_meanwhile(a.error)) return Cut::stopped;
   next_ += answered;
   remaining_ -= answered;
   // Nothing after answers that end the program is cut.

@@ -337,19 +337,10 @@ void Pipeline::answer(Chunk& c, int which, unsigned me) {
   most_answers_ = std::max(most_answers_, ++c.answered_by);
   if (me < answered_.size()) answered_[me] = true;
   mutex_.unlock();
-  Chunk::Answers& a = c.answers[which];
-  a.out.clear();
-  a.faulted = a.noted = a.stopped = false;
-  a.error = nullptr;
-  try {
+  c.answers[which].make(c.count, [&](io::Output& out) {
     io::Input in(c.piece.begin, c.piece.end, c.piece.at, c.piece.line_start);
-    a.stopped = program_.answer(in, a.out, c.first, c.count) < c.count;
-  } catch (const io::Fault& fault) {
-    (fault.note ? a.noted : a.faulted) = true;
-    a.fault = fault;
-  } catch (...) {
-    a.error = std::current_exception();
-  }
+    return program_.answer(in, out, c.first, c.count);
+  });
   mutex_.lock();
   --c.answering;
   if (c.winner < 0) c.winner = which;
