@@ -239,11 +239,8 @@ Message Input::placed(const Message& message) const {
 void Input::fail(const Message& message) const {
   // Whatever the program makes of an input cut short, the failure that
   // cut it is what is wrong.
-  if (reached_failure_) {
-    if (throwing_) throw Fault{failure_};
-    stop(failure_);
-  }
-  if (in_memory_ || throwing_) throw Fault{placed(message)};
+  if (reached_failure_) stop(failure_);
+  if (in_memory_) throw Fault{placed(message)};
   stop(placed(message));
 }
 
@@ -269,10 +266,7 @@ bool Input::more_in_this_file() {
 }
 
 void Input::note(const Message& message, bool rest_unread) const {
-  if (reached_failure_) {
-    if (throwing_) throw Fault{failure_};
-    stop(failure_);
-  }
+  if (reached_failure_) stop(failure_);
   const char* here = position().name;
   if (in_memory_ || throwing_) throw Fault{placed(message), true, rest_unread ? here : nullptr};
   say(placed(message));
@@ -312,6 +306,9 @@ bool Input::next_read_cannot_wait() {
 }
 
 void Input::stop(const Message& message) const {
+  // Told to throw its faults: the answers of others may be being written,
+  // and the fault is reported in its turn.
+  if (throwing_) throw Fault{message};
   if (before_read_) before_read_->flush();
   die(message);
 }

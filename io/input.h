@@ -213,7 +213,8 @@ class Input {
   void say(const Message& message) const;
 
  private:
-  // Flushes `before_read`, then dies with the message as it is.
+  // Flushes `before_read`, then dies with the message as it is (throws it
+  // as a Fault where told to throw faults).
   [[noreturn]] void stop(const Message& message) const;
   // Before a read: the watcher, or else the output flushed.
   void before_reading() const;

@@ -59,11 +59,6 @@ size_t count_ends(const char*& p, const char* end, size_t n, unsigned after, End
 
 // The integer ends of one window of the bytes up to `there` after `at`:
 // the byte after each run of digits, up to and including the first bad
-// byte (one that no integer takes, or a sign not directly followed by a
-// digit), which is returned in `bad`; a run cut off by a bad byte ends
-// there all the same. Only bytes known (before `there`) are looked at.
-// The integer ends of one window of the bytes up to `there` after `at`:
-// the byte after each run of digits, up to and including the first bad
 // byte (one that no integer takes, or a sign not followed by a digit),
 // which is returned in `bad`; a run cut off by a bad byte ends there all
 // the same. Only bytes known (before `there`) are looked at.
