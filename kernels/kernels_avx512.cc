@@ -54,6 +54,11 @@ struct Avx512 {
   static constexpr bool kMaskedLoads = true;
   static constexpr size_t kCountRoom = SIZE_MAX, kIntCountRoom = SIZE_MAX;
 
+  // Every processor with these vectors deposits bits in a few cycles.
+  static unsigned nth_bit(uint64_t m, unsigned k) {
+    return static_cast<unsigned>(__builtin_ctzll(_pdep_u64(uint64_t{1} << k, m)));
+  }
+
   // The first n bytes, for n up to 64 (and up to 16 lanes).
   static Mask part(size_t n) {
     return n >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));

@@ -49,6 +49,9 @@
 //                          if the set has it: writes offset + the place of
 //                          each bit of m at `to`, in order, and returns how
 //                          many (each place a bit at a time otherwise)
+//   unsigned nth_bit(m, k) if the set has a quick way: the place of bit k
+//                          (from 0) among the set bits of m (a bit at a
+//                          time otherwise)
 //   kMaskedLoads           whether it loads fewer bytes than a vector holds
 //                          (into mask registers): then load(p, n) and
 //                          load(const int32_t*, n) read only n bytes or
@@ -341,6 +344,16 @@ struct Window {
 #pragma GCC unroll 4
     for (unsigned i = 0; i < kVectors; ++i) space[i] = V::space(V::load(p + V::kWidth * i));
     return bits<V>(space);
+  }
+
+  // The place of bit k (from 0) among the set bits of m, which has more.
+  static unsigned nth_bit(uint64_t m, unsigned k) {
+    if constexpr (requires { V::nth_bit(m, k); }) {
+      return V::nth_bit(m, k);
+    } else {
+      for (; k > 0; --k) m &= m - 1;
+      return static_cast<unsigned>(__builtin_ctzll(m));
+    }
   }
 
   static uint64_t line_feeds(const char* p) {
