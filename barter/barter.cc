@@ -9,6 +9,7 @@
 #include "barter/help.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
 #include "kernels/trade.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
@@ -66,7 +67,9 @@ class Barter final : public parallel::Program {
         out.write(total_or_fail(input, n, k, number++));
         continue;
       }
-      for (size_t i = 0; i < pairs; ++i) {
+      // The totals of the batch at once, up to the first pair that is not
+      // ok; from there one at a time, which reports its error.
+      for (size_t i = io::kernels().trade_totals(values, pairs, totals); i < pairs; ++i) {
         // The signed values are the 64 bits as two's complement.
         auto n = static_cast<int64_t>(values[2 * i]);
         auto k = static_cast<int64_t>(values[2 * i + 1]);

@@ -1,7 +1,8 @@
 // The trade total of barter: starting from n units, every k units held are
 // traded for one more unit, again and again; the total counts the units
-// started with and every unit gained. Here, with the kernels, so that
-// kernels can be written over it.
+// started with and every unit gained. The one rule of it: barter's pairs
+// taken one at a time, and the scalar trade_totals kernel, which the other
+// sets are tested against.
 #pragma once
 
 #include <cstdint>
