@@ -7,9 +7,10 @@
 #include <cstdint>
 
 #include "barter/help.h"
-#include "barter/trade.h"
 #include "intstream/intstream.h"
 #include "io/stdio.h"
+#include "kernels/kernels.h"
+#include "kernels/trade.h"
 #include "parallel/pipeline.h"
 #include "parallel/split.h"
 
@@ -17,14 +18,14 @@ namespace {
 
 // The total of pair number `pair`, or the end of the program with the
 // pair's error.
-int64_t trade_total(const io::Input& in, int64_t n, int64_t k, uint64_t pair) {
+int64_t total_or_fail(const io::Input& in, int64_t n, int64_t k, uint64_t pair) {
   int64_t total = 0;
-  switch (barter::trade_total(n, k, total)) {
-    case barter::Trade::ok:
+  switch (io::trade_total(n, k, total)) {
+    case io::Trade::ok:
       break;
-    case barter::Trade::size_below_2:
+    case io::Trade::size_below_2:
       io::fail(in, "pair ", pair, ": trade size ", k, " is less than 2");
-    case barter::Trade::overflow:
+    case io::Trade::overflow:
       io::fail(in, "pair ", pair, ": total is beyond the signed 64-bit range");
   }
   return total;
@@ -63,21 +64,23 @@ class Barter final : public parallel::Program {
           }
           break;
         }
-        out.write(trade_total(input, n, k, number++));
+        out.write(total_or_fail(input, n, k, number++));
         continue;
       }
-      for (size_t i = 0; i < pairs; ++i) {
+      // The totals of the batch at once, up to the first pair that is not
+      // ok; from there one at a time, which reports its error.
+      for (size_t i = io::kernels().trade_totals(values, pairs, totals); i < pairs; ++i) {
         // The signed values are the 64 bits as two's complement.
         auto n = static_cast<int64_t>(values[2 * i]);
         auto k = static_cast<int64_t>(values[2 * i + 1]);
         int64_t total = 0;
-        if (barter::trade_total(n, k, total) != barter::Trade::ok) {
+        if (io::trade_total(n, k, total) != io::Trade::ok) {
           // Reported after the totals before it, where the pair ends: the
           // block is still the one it was taken from.
           out.write(totals, i, true);
           input.advance(start);
           in.take(values, 2 * (i + 1), 2);
-          trade_total(input, n, k, number + i);
+          total_or_fail(input, n, k, number + i);
         }
         totals[i] = static_cast<uint64_t>(total);
       }

@@ -1,13 +1,13 @@
 #include <cstdint>
 #include <random>
 
-#include "barter/trade.h"
 #include "gtest/gtest.h"
+#include "kernels/trade.h"
 #include "testing/run.h"
 
 namespace {
 
-using barter::Trade;
+using io::Trade;
 
 using testing_run::Case;
 using testing_run::expect_answers;
@@ -120,7 +120,7 @@ void expect_same(int64_t n, int64_t k) {
   int64_t want = 0;
   int64_t got = 0;
   Trade want_result = trade_by_trade(n, k, want);
-  Trade got_result = barter::trade_total(n, k, got);
+  Trade got_result = io::trade_total(n, k, got);
   ASSERT_EQ(got_result, want_result) << n << " " << k;
   if (want_result == Trade::ok) {
     ASSERT_EQ(got, want) << n << " " << k;

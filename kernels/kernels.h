@@ -100,6 +100,12 @@ struct Kernels {
   // `as_signed`; returns the end. Needs room for kDecimalLineRoom bytes a
   // value, and kDecimalSlack more.
   char* (*decimal_lines)(char* to, const uint64_t* v, size_t n, bool as_signed);
+
+  // The trade totals of barter (trade.h) of the n pairs n, k at
+  // pairs[2 * i], pairs[2 * i + 1], as two's-complement values: how many
+  // leading pairs are ok, each with its total in totals[i]. May write
+  // totals up to totals[n - 1] past the first pair that is not ok.
+  size_t (*trade_totals)(const uint64_t* pairs, size_t n, uint64_t* totals);
 };
 
 // The lists skip_lists passes: the lengths it takes, and the integers each
@@ -131,6 +137,8 @@ inline const Kernels& kernels() {
 namespace kernels_detail {
 // The scalar decimal_lines, which the SSE2, AVX2 and NEON sets use as well.
 char* portable_decimal_lines(char* to, const uint64_t* v, size_t n, bool as_signed);
+// The scalar trade_totals, which the SSE2, AVX2 and NEON sets use as well.
+size_t portable_trade_totals(const uint64_t* pairs, size_t n, uint64_t* totals);
 
 extern const Kernels scalar;
 #if defined(__x86_64__)

@@ -656,6 +656,84 @@ char* decimal_lines(char* to, const uint64_t* values, size_t n, bool as_signed) 
   return as_signed ? lines<true>(to, values, n) : lines<false>(to, values, n);
 }
 
+// ---- Trades ----
+//
+// The trade totals of barter (trade.h), eight pairs to a vector. Where
+// n >= k >= 2 the total is n + q with q = a / b, a = n - 1 and b = k - 1,
+// both in [1, 2^63 - 2]; the quotient comes from doubles, corrected in
+// 64-bit lanes to the exact one for every a and b, with no branch on their
+// size.
+//
+// Every double operation below is within a factor 1 +- 2^-52 of its exact
+// result, whatever the rounding mode, so x = double(a) * (1 / double(b))
+// is a / b within a factor 1 +- e, e < 2^-49 (four roundings).
+//
+// 1. q1 = trunc(x). x <= 2^63 (b = 1: x = double(a) <= 2^63; b >= 2: 1 / b
+//    <= 1/2), so the unsigned conversion is exact. r1 = a - q1 b: as q1 >=
+//    0, r1 <= a < 2^63; as q1 <= x, r1 >= -a e > -2^14; as q1 > x - 1,
+//    r1 < b + a e. So r1 is a signed 64-bit value, and the wrapping lanes
+//    give it exactly.
+// 2. c = trunc(double(r1) * (1 / double(b))), r2 = r1 - c b, q2 = q1 + c.
+//    For r1 >= 0: 0 <= c <= (r1 / b)(1 + e), so r2 >= -r1 e > -(b + a e) e
+//    > -b; c > (r1 / b)(1 - e) - 1, so r2 < b + r1 e < 2b; c = 0 leaves
+//    r2 = r1 < 2^63 and c >= 1 makes r2 <= r1 - b < a e. For r1 < 0 (then
+//    |r1| < 2^14, exact in a double): c <= 0, c >= (r1 / b)(1 + e), so
+//    r2 <= |r1| e < 1, that is r2 <= 0; c < (r1 / b)(1 - e) + 1, so
+//    r2 > -b - 1, that is r2 >= -b. So r2 lies in [-b, 2b) and below
+//    2^63, a signed 64-bit value again, and |c| <= 2^14 + 1 converts
+//    exactly as well.
+// 3. a = q2 b + r2 with r2 in [-b, 2b): q is q2 - 1 where r2 < 0, q2 + 1
+//    where r2 >= b, else q2.
+//
+// The lanes of the other pairs compute what they may (b = 0 or below
+// gives infinities and NaNs, whose conversions are garbage) and take no
+// part in the result.
+
+alignas(64) constexpr int64_t kFirstOfPairs[8] = {0, 2, 4, 6, 8, 10, 12, 14};
+alignas(64) constexpr int64_t kSecondOfPairs[8] = {1, 3, 5, 7, 9, 11, 13, 15};
+
+// The totals of the m pairs at `pairs` (m from 1 to 8), stored at
+// `totals`; returns the lanes whose pair is not ok.
+__mmask8 eight_trades(const uint64_t* pairs, unsigned m, uint64_t* totals) {
+  const uint64_t there = Avx512::part(2 * m);
+  const Zmm low = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(there), pairs);
+  const Zmm high = _mm512_maskz_loadu_epi64(static_cast<__mmask8>(there >> 8), pairs + 8);
+  const Zmm n = _mm512_permutex2var_epi64(low, _mm512_load_si512(kFirstOfPairs), high);
+  const Zmm k = _mm512_permutex2var_epi64(low, _mm512_load_si512(kSecondOfPairs), high);
+  const auto lanes = static_cast<__mmask8>(Avx512::part(m));
+  const Zmm one = _mm512_set1_epi64(1);
+
+  const __mmask8 below = _mm512_cmplt_epi64_mask(n, k);  // the total is n
+  const __mmask8 endless = _mm512_mask_cmplt_epi64_mask(~below, k, _mm512_set1_epi64(2));
+
+  const Zmm a = _mm512_sub_epi64(n, one);
+  const Zmm b = _mm512_sub_epi64(k, one);
+  const __m512d inverse = _mm512_div_pd(_mm512_set1_pd(1.0), _mm512_cvtepi64_pd(b));
+  Zmm q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepi64_pd(a), inverse));
+  Zmm r = _mm512_sub_epi64(a, _mm512_mullo_epi64(q, b));
+  const Zmm c = _mm512_cvttpd_epi64(_mm512_mul_pd(_mm512_cvtepi64_pd(r), inverse));
+  q = _mm512_add_epi64(q, c);
+  r = _mm512_sub_epi64(r, _mm512_mullo_epi64(c, b));
+  q = _mm512_mask_sub_epi64(q, _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512()), q, one);
+  q = _mm512_mask_add_epi64(q, _mm512_cmpge_epi64_mask(r, b), q, one);
+
+  // n >= 2 and q >= 1: n + q overflows exactly where q > 2^63 - 1 - n.
+  const __mmask8 overflow =
+      _mm512_mask_cmpgt_epi64_mask(~below, q, _mm512_sub_epi64(_mm512_set1_epi64(INT64_MAX), n));
+  _mm512_mask_storeu_epi64(totals, lanes, _mm512_mask_add_epi64(n, ~below, n, q));
+  return (endless | overflow) & lanes;
+}
+
+size_t trade_totals(const uint64_t* pairs, size_t n, uint64_t* totals) {
+  for (size_t i = 0; i < n; i += 8) {
+    auto m = static_cast<unsigned>(n - i < 8 ? n - i : 8);
+    if (__mmask8 wrong = eight_trades(pairs + 2 * i, m, totals + i)) {
+      return i + _tzcnt_u32(wrong);
+    }
+  }
+  return n;
+}
+
 // The kernels of the vector type, but for those that do more with the
 // instructions of AVX-512.
 constexpr io::Kernels avx512_kernels() {
@@ -663,6 +741,7 @@ constexpr io::Kernels avx512_kernels() {
   k.scan_i32 = scan<Lanes32>;
   k.scan_u64 = scan<Lanes64>;
   k.decimal_lines = decimal_lines;
+  k.trade_totals = trade_totals;
   return k;
 }
 

@@ -6,6 +6,7 @@
 #include "kernels/decimal.h"
 #include "kernels/digits.h"
 #include "kernels/kernels.h"
+#include "kernels/trade.h"
 
 namespace io {
 namespace {
@@ -241,6 +242,18 @@ char* kernels_detail::portable_decimal_lines(char* to, const uint64_t* v, size_t
   return to;
 }
 
+size_t kernels_detail::portable_trade_totals(const uint64_t* pairs, size_t n, uint64_t* totals) {
+  for (size_t i = 0; i < n; ++i) {
+    int64_t total = 0;
+    if (trade_total(static_cast<int64_t>(pairs[2 * i]), static_cast<int64_t>(pairs[2 * i + 1]),
+                    total) != Trade::ok) {
+      return i;
+    }
+    totals[i] = static_cast<uint64_t>(total);
+  }
+  return n;
+}
+
 const Kernels kernels_detail::scalar = {
     .name = "scalar",
     .skip_space = skip_space,
@@ -260,6 +273,7 @@ const Kernels kernels_detail::scalar = {
     .sum_i32 = sum_i32,
     .count_greater = count_greater,
     .decimal_lines = kernels_detail::portable_decimal_lines,
+    .trade_totals = kernels_detail::portable_trade_totals,
 };
 
 }  // namespace io

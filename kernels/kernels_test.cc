@@ -488,6 +488,90 @@ TEST(Kernels, DecimalLines) {
   }
 }
 
+// The trade totals of every set agree with the scalar set's: on the edges
+// of the rule (n below k, k below 2, totals at the top of the range), on
+// quotients around 2^53 and 2^63 with k - 1 dividing n - 1 exactly and
+// leaving 1 or k - 2, and on random pairs of every magnitude. In batches
+// of every length up to 40, so that each pair that is not ok falls in
+// every lane, and the pairs that are ok in full batches of 128.
+TEST(Kernels, TradeTotals) {
+  const io::Kernels& scalar = io::kernels_detail::scalar;
+  constexpr int64_t kMax = INT64_MAX;
+  constexpr int64_t kMin = INT64_MIN;
+  std::vector<uint64_t> pairs;
+  auto add = [&](int64_t n, int64_t k) {
+    pairs.push_back(static_cast<uint64_t>(n));
+    pairs.push_back(static_cast<uint64_t>(k));
+  };
+  // n below k, whatever k is; n = k; the sizes below 2; the smallest size,
+  // and totals at the top of the range (2^62 + 2^62 - 1 is the last that
+  // fits for k = 2).
+  constexpr int64_t k62 = int64_t{1} << 62;
+  constexpr int64_t kMax1 = kMax - 1;
+  const int64_t edges[][2] = {
+      {4, 3},         {3, 4},    {5, 5},      {-7, 3},      {-5, -3},      {0, kMin},
+      {-3, -3},       {5, 1},    {5, 0},      {5, -3},      {kMin, kMin},  {kMax, kMin},
+      {kMin, 1},      {kMax, 1}, {7, 2},      {1, 2},       {2, 2},        {0, 2},
+      {kMin, 2},      {kMax, 2}, {kMax, 3},   {kMax, kMax}, {kMax1, kMax}, {kMax, kMax1},
+      {kMax1, kMax1}, {k62, 2},  {k62 + 1, 2}};
+  for (const auto& e : edges) add(e[0], e[1]);
+  // n - 1 = q (k - 1) + d, for divisors and quotients around the powers
+  // of two where doubles lose digits.
+  std::vector<int64_t> sizes = {1, 2, 3, 5, 7, 10, 1000, 999999937};
+  for (int shift : {26, 31, 32, 52, 53, 54, 61, 62}) {
+    for (int64_t d : {-1, 0, 1}) sizes.push_back((int64_t{1} << shift) + d);
+  }
+  sizes.push_back(kMax - 2);
+  sizes.push_back(kMax / 3);
+  for (int64_t b : sizes) {
+    for (int64_t q : sizes) {
+      int64_t product = 0;
+      if (__builtin_mul_overflow(q, b, &product)) continue;
+      for (int64_t d : {int64_t{0}, int64_t{1}, b - 1, int64_t{-1}}) {
+        int64_t a = 0;
+        if (!__builtin_add_overflow(product, d, &a) && a < kMax) add(a + 1, b + 1);
+      }
+    }
+  }
+  std::mt19937_64 rng(29);
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 16 == 0) {
+      add(static_cast<int64_t>(rng()), static_cast<int64_t>(rng()));  // any two
+    } else {
+      // n and k of every magnitude, k at least 2.
+      add(static_cast<int64_t>(rng() >> (1 + rng() % 63)),
+          2 + static_cast<int64_t>(rng() >> (1 + rng() % 63)) % (kMax - 2));
+    }
+  }
+  const size_t count = pairs.size() / 2;
+  std::vector<uint64_t> want(count);
+  std::vector<uint64_t> got(count);
+  std::vector<uint64_t> fine;  // the pairs that are ok
+  for (size_t i = 0; i < count; ++i) {
+    if (scalar.trade_totals(&pairs[2 * i], 1, &want[0]) == 1) {
+      fine.insert(fine.end(), &pairs[2 * i], &pairs[2 * i + 2]);
+    }
+  }
+  for (const io::Kernels* set : sets()) {
+    SCOPED_TRACE(set->name);
+    for (size_t i = 0, batch = 1; i < count; i += batch, batch = batch % 40 + 1) {
+      size_t n = std::min(batch, count - i);
+      size_t ok = scalar.trade_totals(&pairs[2 * i], n, want.data());
+      ASSERT_EQ(set->trade_totals(&pairs[2 * i], n, got.data()), ok) << "from pair " << i;
+      for (size_t j = 0; j < ok; ++j) {
+        ASSERT_EQ(got[j], want[j]) << static_cast<int64_t>(pairs[2 * (i + j)]) << " "
+                                   << static_cast<int64_t>(pairs[2 * (i + j) + 1]);
+      }
+    }
+    for (size_t i = 0; i < fine.size() / 2; i += 128) {
+      size_t n = std::min<size_t>(128, fine.size() / 2 - i);
+      ASSERT_EQ(scalar.trade_totals(&fine[2 * i], n, want.data()), n);
+      ASSERT_EQ(set->trade_totals(&fine[2 * i], n, got.data()), n);
+      EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, want.begin())) << "from pair " << i;
+    }
+  }
+}
+
 // What comes after the end of the bytes is never looked at, not even by a
 // window that ends there: the end falls on and around window edges, the
 // last byte is a sign, a digit or a blank, and the bytes after it differ.

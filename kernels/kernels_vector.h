@@ -426,6 +426,7 @@ constexpr io::Kernels vector_kernels(const char* name) {
       .sum_i32 = sum_i32<V>,
       .count_greater = count_greater<V>,
       .decimal_lines = io::kernels_detail::portable_decimal_lines,
+      .trade_totals = io::kernels_detail::portable_trade_totals,
   };
 }
 

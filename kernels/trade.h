@@ -1,11 +1,13 @@
 // The trade total of barter: starting from n units, every k units held are
 // traded for one more unit, again and again; the total counts the units
-// started with and every unit gained.
+// started with and every unit gained. The one rule of it: barter's pairs
+// taken one at a time, and the scalar trade_totals kernel, which the other
+// sets are tested against.
 #pragma once
 
 #include <cstdint>
 
-namespace barter {
+namespace io {
 
 enum class Trade {
   ok,
@@ -38,4 +40,4 @@ inline Trade trade_total(int64_t n, int64_t k, int64_t& total) {
   return __builtin_add_overflow(n, gained, &total) ? Trade::overflow : Trade::ok;
 }
 
-}  // namespace barter
+}  // namespace io
