@@ -67,22 +67,18 @@ class Barter final : public parallel::Program {
         out.write(total_or_fail(input, n, k, number++));
         continue;
       }
-      // The totals of the batch at once, up to the first pair that is not
-      // ok; from there one at a time, which reports its error.
-      for (size_t i = io::kernels().trade_totals(values, pairs, totals); i < pairs; ++i) {
+      // The totals of the batch at once; a pair that is not ok ends the
+      // program, reported after the totals before it, where the pair ends:
+      // the block is still the one it was taken from.
+      size_t ok = io::kernels().trade_totals(values, pairs, totals);
+      if (ok < pairs) {
         // The signed values are the 64 bits as two's complement.
-        auto n = static_cast<int64_t>(values[2 * i]);
-        auto k = static_cast<int64_t>(values[2 * i + 1]);
-        int64_t total = 0;
-        if (io::trade_total(n, k, total) != io::Trade::ok) {
-          // Reported after the totals before it, where the pair ends: the
-          // block is still the one it was taken from.
-          out.write(totals, i, true);
-          input.advance(start);
-          in.take(values, 2 * (i + 1), 2);
-          total_or_fail(input, n, k, number + i);
-        }
-        totals[i] = static_cast<uint64_t>(total);
+        auto n = static_cast<int64_t>(values[2 * ok]);
+        auto k = static_cast<int64_t>(values[2 * ok + 1]);
+        out.write(totals, ok, true);
+        input.advance(start);
+        in.take(values, 2 * (ok + 1), 2);
+        total_or_fail(input, n, k, number + ok);
       }
       out.write(totals, pairs, true);
       number += pairs;
