@@ -21,6 +21,8 @@ constexpr size_t kPairRoom = 2 * 128 + 2 * 112 + 128;
 // their answers (two lines each) at out, moving it past them; returns how
 // many. Reads up to 256 bytes past a pair's start, which may lie past end
 // (the input buffer has the room), and makes no use of what lies past end.
+// A way may leave the pairs of the buffer's last 256 bytes untaken (the
+// AVX-512 way does: it then needs no check of where the buffer ends).
 size_t take_pairs(const char*& p, const char* end, char*& out, size_t max);
 
 namespace detail {

@@ -7,6 +7,7 @@
 
 #if defined(__x86_64__)
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernels/isa.h"
@@ -39,10 +40,11 @@ unsigned lowest(Mask m) {
   unsigned in_low = static_cast<unsigned>(_tzcnt_u64(low));
   return low ? in_low : in_low + static_cast<unsigned>(_tzcnt_u64(high));
 }
-// The lowest bit of m above `after` (up to 128), or 128 if none.
-unsigned next(Mask m, unsigned after) {
-  after = after < 127 ? after : 127;
-  return lowest(m & ~((Mask{2} << after) - 1));
+// The bits of m up to and including its lowest one (all of them if m is
+// 0): a subtraction and an xor, where "the lowest bit above a place" would
+// take a variable 128-bit shift, twice as long and branchy.
+Mask through_lowest(Mask m) {
+  return m ^ (m - 1);
 }
 
 // n bytes (at most 128) from `from` to `to`, as two stores of 64 whatever
@@ -54,36 +56,41 @@ char* copy(char* to, const char* from, unsigned n) {
   return to + n;
 }
 
-bool take(const char*& a_at, const char* end, char*& out) {
+// One pair at a_at, which lies at least kReach bytes before the end of the
+// buffer: both lines' 128 bytes are then all within it.
+constexpr ptrdiff_t kReach = 256;
+bool take(const char*& a_at, char*& out) {
   const char* a = a_at;
   const Line line_a(a);
-  const Mask there_a = end - a >= 128 ? ~Mask{0} : (Mask{1} << (end - a)) - 1;
-  const Mask opens = line_a.where('<') & there_a, closes = line_a.where('>') & there_a;
-  const unsigned a_length = lowest(line_a.where('\n') & there_a);
+  const Mask opens = line_a.where('<'), closes = line_a.where('>');
+  const Mask line_end = line_a.where('\n');
+  const unsigned a_length = lowest(line_end);
   if (a_length == 128) return false;
-  unsigned at[4];
-  at[0] = lowest(opens);
-  at[1] = next(closes, at[0]);
-  at[2] = next(opens, at[1]);
-  at[3] = next(closes, at[2]);
+  // The first '<', the first '>' above it, the first '<' above that and
+  // the first '>' above that: each mask keeps what lies above the one
+  // before, and its lowest bit is that marker.
+  // (Named masks, not an array: GCC keeps an array of them in memory.)
+  const Mask from0 = opens;
+  const Mask from1 = closes & ~through_lowest(from0);
+  const Mask from2 = opens & ~through_lowest(from1);
+  const Mask from3 = closes & ~through_lowest(from2);
+  const unsigned at[4] = {lowest(from0), lowest(from1), lowest(from2), lowest(from3)};
   if (at[3] >= a_length) return false;  // markers missing (or past the line)
   if (at[1] - at[0] - 1 > kMaxPiece || at[2] - at[1] - 1 > kMaxPiece ||
       at[3] - at[2] - 1 > kMaxPiece || a_length - at[3] - 1 > kMaxPiece) {
     return false;
   }
   const char* b = a + a_length + 1;
-  if (b >= end) return false;
   const Line line_b(b);
-  const Mask there_b = end - b >= 128 ? ~Mask{0} : (Mask{1} << (end - b)) - 1;
-  const unsigned b_length = lowest(line_b.where('\n') & there_b);
+  const unsigned b_length = lowest(line_b.where('\n'));
   if (b_length > kMaxLineB) return false;  // no line feed there, or too far
-  const Mask dot = line_b.where('.') & there_b;
+  const Mask dot = line_b.where('.');
   const unsigned dots = lowest(dot & dot >> 1 & dot >> 2);
   if (dots >= b_length) return false;  // none before the line's end
 
   // Line A without its markers: each half packed down past them.
-  const Mask markers = Mask{1} << at[0] | Mask{1} << at[1] | Mask{1} << at[2] | Mask{1} << at[3];
-  const Mask kept = ((Mask{1} << a_length) - 1) & ~markers;
+  const Mask markers = (from0 & -from0) | (from1 & -from1) | (from2 & -from2) | (from3 & -from3);
+  const Mask kept = (line_end - 1) & ~line_end & ~markers;  // below the line feed
   const auto kept_low = static_cast<uint64_t>(kept), kept_high = static_cast<uint64_t>(kept >> 64);
   char* p = out;
   _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(kept_low, line_a.low));
@@ -107,7 +114,8 @@ bool take(const char*& a_at, const char* end, char*& out) {
 
 size_t detail::take_pairs_avx512(const char*& p, const char* end, char*& out, size_t max) {
   size_t n = 0;
-  while (n < max && take(p, end, out)) ++n;
+  // The last pairs of the buffer are left to the line-at-a-time path.
+  while (n < max && end - p >= kReach && take(p, out)) ++n;
   return n;
 }
 
