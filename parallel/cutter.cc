@@ -23,6 +23,8 @@ constexpr uint64_t kStretch = uint64_t{4} << 20;
 // tell its rate, or how long its threads waited, from the scheduler's
 // turns.
 constexpr uint64_t kShortestStretchNs = 10'000'000;
+// The instances answered alone first, before their size is known.
+constexpr uint64_t kFirstAlone = 16;
 // The most unusual instances answered alone at once.
 constexpr uint64_t kMostAlone = uint64_t{1} << 16;
 
@@ -109,9 +111,16 @@ void Cutter::judge(uint64_t taken) {
   stretch_end_ = taken + kStretch;
 }
 
+// As many instances as `bytes` holds at the size of those answered so far,
+// but at most twice as many as those: the first are few (kFirstAlone),
+// and a first instance may be far smaller than the rest. (A guess of
+// thousands would answer the first megabyte of large instances, tens of
+// megabytes, alone.)
 uint64_t Cutter::instances_in(uint64_t bytes) const {
+  uint64_t answered = next_ - first_;
   uint64_t taken = in_.taken();
-  uint64_t n = taken < (uint64_t{1} << 16) ? 4096 : (next_ - first_) * bytes / taken;
+  uint64_t n = kFirstAlone;
+  if (answered > 0 && taken > 0) n = std::min(answered * bytes / taken, 2 * answered);
   return std::max<uint64_t>(1, std::min(n, remaining_));
 }
 

@@ -24,22 +24,22 @@ using testing_run::Scratch;
 // The numbers of a report line: "threads=2 answered=2 chunks=14 ...".
 using Report = std::map<std::string, uint64_t>;
 
-// Runs cubesum with the report on, checks that it answered as one thread
-// does, and returns what it reported.
-Report run_reported(const Scratch& dir, Command command) {
+// Runs the program (cubesum unless named) with the report on, checks that
+// it answered as one thread does, and returns what it reported.
+Report run_reported(const Scratch& dir, Command command, const char* program = "cubesum") {
   std::string path = dir.path() + "/report";
   unlink(path.c_str());
   // The settings of the run, and nothing of the settings of the suite.
   command.env.insert(command.env.begin(), {"FILTERS_THREADS", "FILTERS_BLOCK_BYTES",
                                            "FILTERS_THREADS_BEYOND_PROCESSORS"});
   command.env.push_back("FILTERS_REPORT=" + path);
-  Outcome got = testing_run::run("cubesum", command);
+  Outcome got = testing_run::run(program, command);
   // The same with one thread: --threads=1 in place of any number asked.
   Command alone = command;
   alone.env.pop_back();
   std::erase_if(alone.args, [](const std::string& arg) { return arg.starts_with("--threads"); });
   alone.args.insert(alone.args.begin(), "--threads=1");
-  Outcome want = testing_run::run("cubesum", alone);
+  Outcome want = testing_run::run(program, alone);
   EXPECT_EQ(testing_run::first_difference(got.out, want.out), "");
   EXPECT_EQ(got.err, "");
   EXPECT_EQ(got.status, 0);
@@ -109,17 +109,35 @@ TEST(Threads, TheDefaultAnswersASmallInputAlone) {
   }
 }
 
+// Lists of a thousand values for aboveavg, 7 KB each, until they fill
+// `bytes`.
+std::string long_lists(size_t bytes) {
+  std::string list = "1000";
+  for (int i = 0; i < 1000; ++i) list += " " + std::to_string(100000 + i * 37 % 900000);
+  list += "\n";
+  size_t count = bytes / list.size();
+  std::string text = std::to_string(count) + "\n";
+  for (size_t i = 0; i < count; ++i) text += list;
+  return text;
+}
+
 // Past its first megabyte, an input is large: the default starts threads
-// there, where the machine has a second processor for them.
+// there, where the machine has a second processor for them, whether its
+// instances are a few bytes or a few kilobytes each.
 TEST(Threads, TheDefaultStartsThreadsPastTheFirstMegabyte) {
   if (processors() < 2) GTEST_SKIP() << "one processor here: the default answers alone";
   Scratch dir;
-  std::string text = numbers(4 << 20);
-  for (Feed feed : {Feed::file, Feed::pipe}) {
-    Report report = run_reported(dir, {.input = text, .feed = feed});
-    EXPECT_EQ(report["threads"], 2u);
-    EXPECT_GE(report["threads_from"], uint64_t{1} << 20);
-    EXPECT_LT(report["threads_from"], (uint64_t{1} << 20) + (128 << 10));
+  const struct {
+    const char* program;
+    std::string text;
+  } inputs[] = {{"cubesum", numbers(4 << 20)}, {"aboveavg", long_lists(4 << 20)}};
+  for (const auto& input : inputs) {
+    for (Feed feed : {Feed::file, Feed::pipe}) {
+      Report report = run_reported(dir, {.input = input.text, .feed = feed}, input.program);
+      EXPECT_EQ(report["threads"], 2u) << input.program;
+      EXPECT_GE(report["threads_from"], uint64_t{1} << 20) << input.program;
+      EXPECT_LT(report["threads_from"], (uint64_t{1} << 20) + (128 << 10)) << input.program;
+    }
   }
 }
 
