@@ -56,9 +56,11 @@ char* copy(char* to, const char* from, unsigned n) {
   return to + n;
 }
 
-// One pair at a_at, which lies at least kReach bytes before the end of the
-// buffer: both lines' 128 bytes are then all within it.
+// How far before the buffer's end a pair must start for take(): both
+// lines' 128 bytes then lie within the buffer.
 constexpr ptrdiff_t kReach = 256;
+
+// One pair at a_at, at least kReach bytes before the end of the buffer.
 bool take(const char*& a_at, char*& out) {
   const char* a = a_at;
   const Line line_a(a);

@@ -94,20 +94,21 @@ void check(Take take, const std::string& text, size_t reach) {
 
   std::string_view rest = text;
   std::string expected;
+  size_t expected_bytes = 0;  // of the pairs taken
   size_t would_take = 0;
   while (would_take < 64) {
     auto pair = reference(rest);
     if (!pair) break;
-    if (would_take < taken) expected += pair->answer;
+    if (would_take < taken) {
+      expected += pair->answer;
+      expected_bytes += pair->length;
+    }
     if (would_take < taken || rest.size() >= reach) ++would_take;
     rest.remove_prefix(pair->length);
   }
   ASSERT_EQ(taken, would_take) << text;
   EXPECT_EQ(std::string_view(out.data(), to - out.data()), expected) << text;
-  size_t consumed = text.size() - std::string_view(text).substr(p - buffer.data()).size();
-  std::string_view left = text;
-  for (size_t i = 0; i < taken; ++i) left.remove_prefix(reference(left)->length);
-  EXPECT_EQ(consumed, text.size() - left.size()) << text;
+  EXPECT_EQ(static_cast<size_t>(p - buffer.data()), expected_bytes) << text;
 }
 
 // The ways this machine runs: the portable way takes every pair whole in
