@@ -60,8 +60,8 @@ TEST(Stat, FreeProcessorsBetweenTwoReadings) {
       {"two processors, one idle", {0, 0, 2}, {10, 20, 2}, 1.0},
       {"two busy", {5, 100, 2}, {5, 140, 2}, 0.0},
       {"a quarter of one", {0, 0, 2}, {5, 40, 2}, 0.25},
-      {"too few ticks yet", {0, 0, 2}, {10, 19, 2}, std::nullopt},
-      {"just enough", {0, 0, 1}, {3, 10, 1}, 0.3},
+      {"too few ticks yet", {0, 0, 2}, {4, 5, 2}, std::nullopt},
+      {"just enough", {0, 0, 2}, {3, 6, 2}, 1.0},
       {"the figures went back", {10, 100, 2}, {5, 200, 2}, std::nullopt},
       {"other processors", {0, 0, 2}, {10, 40, 3}, std::nullopt},
   };
