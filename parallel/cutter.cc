@@ -189,7 +189,7 @@ Cutter::Cut Cutter::cut(Chunk& c, char*& hot, char*& spare, const Claim* claim, 
     }
     uint64_t n_alone = odd ? std::min(remaining_, alone_next_) : 1;
     if (odd) alone_next_ = std::min(2 * alone_next_, kMostAlone);
-    return answer_into(c, n_alone);
+    return answer_into(c, n_alone, !odd);
   }
 }
 
@@ -212,8 +212,16 @@ bool stopped_meanwhile(const std::exception_ptr& error) {
 
 }  // namespace
 
-Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n) {
+Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n, bool long_one) {
   ++counts_.alone;
+  struct Long {
+    Threads& threads;
+    bool on;
+    ~Long() {
+      if (on) threads.answering_long(false);
+    }
+  } in_long{threads_, long_one};
+  if (long_one) threads_.answering_long(true);
   Chunk::Answers& a = c.answers[0];
   c.buffer = nullptr;
   c.piece = {};

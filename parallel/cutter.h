@@ -42,6 +42,10 @@ class Cutter : private io::Input::Watcher {
     virtual bool drain(bool flush) = 0;
     // How many threads answer chunks, this one included.
     virtual unsigned count() = 0;
+    // Whether the cutting is answering an instance longer than a block
+    // alone, which takes as long as many chunks: no thread waits for it
+    // without sleeping.
+    virtual void answering_long(bool on) = 0;
 
    protected:
     ~Threads() = default;
@@ -105,7 +109,9 @@ class Cutter : private io::Input::Watcher {
   void judge(uint64_t taken);
   // Answers n instances alone from the input itself into c, as one thread
   // would, while the other threads go on with the chunks before it.
-  Cut answer_into(Chunk& c, uint64_t n);
+  // `long_one`: an instance longer than a block, or one the cutting
+  // cannot see the end of.
+  Cut answer_into(Chunk& c, uint64_t n, bool long_one);
   // While answering into a chunk: before a read that may wait (a pipe, the
   // next file), every chunk before it written, then its answers so far.
   void before_read() override;

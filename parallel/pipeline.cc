@@ -44,6 +44,7 @@ class Pipeline final : public Cutter::Threads {
 
   bool drain(bool flush) override EXCLUDES(mutex_);
   unsigned count() override EXCLUDES(mutex_);
+  void answering_long(bool on) override { answering_long_ = on; }
 
  private:
   bool begin() EXCLUDES(mutex_);
@@ -92,7 +93,8 @@ class Pipeline final : public Cutter::Threads {
   Role cut_role_;
   Cutter cutter_ GUARDED_BY(cut_role_);
   bool cutting_ GUARDED_BY(mutex_) = false;
-  std::atomic<bool> cutting_flag_{false};  // cutting_, for threads that spin
+  std::atomic<bool> cutting_flag_{false};    // cutting_, for threads that spin
+  std::atomic<bool> answering_long_{false};  // the cut is long: sleep, not spin
 
   // Made by start(), before any other thread runs.
   Memory memory_;
@@ -266,7 +268,7 @@ void Pipeline::work(unsigned me) {
     } else if (cutting_ && !input_done_ && !spun) {
       // Everything is looked at again after the spin, under the lock: a
       // change made meanwhile woke no one.
-      spin([&] { return !cutting_flag_; });
+      spin([&] { return !cutting_flag_ || answering_long_; });
       spun = true;
       continue;
     } else {
@@ -375,7 +377,7 @@ void Pipeline::claim_and_answer(unsigned me) {
     if (help()) {
       spun = false;
     } else if (cutting_ && !spun) {
-      spin([&] { return !cutting_flag_; });
+      spin([&] { return !cutting_flag_ || answering_long_; });
       spun = true;
     } else {
       sleep();
