@@ -42,9 +42,10 @@ class Cutter : private io::Input::Watcher {
     virtual bool drain(bool flush) = 0;
     // How many threads answer chunks, this one included.
     virtual unsigned count() = 0;
-    // Whether the cutting is answering an instance longer than a block
-    // alone, which takes as long as many chunks: no thread waits for it
-    // without sleeping.
+    // Whether the cutting is answering alone an instance it cannot see the
+    // end of (longer than a block, running past the end of its file,
+    // before a read that fails), which may take as long as many chunks or
+    // wait for the next file: no thread waits for it without sleeping.
     virtual void answering_long(bool on) = 0;
 
    protected:

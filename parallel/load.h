@@ -14,9 +14,9 @@
 // they have, they are tried again only when the processors this process
 // may use show a processor's worth of time free for them (idle, or given
 // to tasks of a lower priority) since: /proc/stat counts it in ticks of
-// 10 ms, so that takes 30 ms of answering alone at least. (A quiet
-// machine is sometimes judged busy, where a new thread waits a tick for
-// its turn behind the one that woke it: the threads come back after 30 ms
+// 10 ms, so that takes about 30 ms of answering alone. (A quiet machine
+// is sometimes judged busy, where a new thread waits a tick for its turn
+// behind the one that woke it: the threads come back after about 30 ms
 // rather than after the rest of a large input.)
 #pragma once
 
@@ -55,8 +55,8 @@ std::optional<Ticks> read_ticks();
 
 // How many processors' worth of time was free between two readings, on
 // average: nothing until at least `kEnoughTicks` ticks a processor have
-// passed (three tell a free processor from a busy one: 1 against 0, give
-// or take a tick).
+// passed: a free processor shows three against a busy one's none; one
+// tick short is not yet room, and is looked at again a stretch later.
 constexpr uint64_t kEnoughTicks = 3;
 std::optional<double> free_processors(const Ticks& before, const Ticks& after);
 

@@ -62,6 +62,7 @@ TEST(Stat, FreeProcessorsBetweenTwoReadings) {
       {"a quarter of one", {0, 0, 2}, {5, 40, 2}, 0.25},
       {"too few ticks yet", {0, 0, 2}, {4, 5, 2}, std::nullopt},
       {"just enough", {0, 0, 2}, {3, 6, 2}, 1.0},
+      {"a third of one", {0, 0, 1}, {1, 3, 1}, 1.0 / 3},
       {"the figures went back", {10, 100, 2}, {5, 200, 2}, std::nullopt},
       {"other processors", {0, 0, 2}, {10, 40, 3}, std::nullopt},
   };
