@@ -214,14 +214,6 @@ bool stopped_meanwhile(const std::exception_ptr& error) {
 
 Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n, bool long_one) {
   ++counts_.alone;
-  struct Long {
-    Threads& threads;
-    bool on;
-    ~Long() {
-      if (on) threads.answering_long(false);
-    }
-  } in_long{threads_, long_one};
-  if (long_one) threads_.answering_long(true);
   Chunk::Answers& a = c.answers[0];
   c.buffer = nullptr;
   c.piece = {};
@@ -230,8 +222,11 @@ Cutter::Cut Cutter::answer_into(Chunk& c, uint64_t n, bool long_one) {
   answering_into_ = &c;
   in_.watch_reads(this);
   in_.throw_faults(true);
+  threads_.answering_long(long_one);
+  // make() catches whatever the answers throw.
   uint64_t answered =
       a.make(n, [&](io::Output& out) { return program_.answer(in_, out, next_, n); });
+  threads_.answering_long(false);
   in_.watch_reads(nullptr);
   in_.throw_faults(false);
   answering_into_ = nullptr;

@@ -44,7 +44,7 @@ class Pipeline final : public Cutter::Threads {
 
   bool drain(bool flush) override EXCLUDES(mutex_);
   unsigned count() override EXCLUDES(mutex_);
-  void answering_long(bool on) override { answering_long_ = on; }
+  void answering_long(bool on) override { cutting_flag_ = !on; }
 
  private:
   bool begin() EXCLUDES(mutex_);
@@ -93,8 +93,9 @@ class Pipeline final : public Cutter::Threads {
   Role cut_role_;
   Cutter cutter_ GUARDED_BY(cut_role_);
   bool cutting_ GUARDED_BY(mutex_) = false;
-  std::atomic<bool> cutting_flag_{false};    // cutting_, for threads that spin
-  std::atomic<bool> answering_long_{false};  // the cut is long: sleep, not spin
+  // cutting_, while the cut is short (not answering_long()): what threads
+  // spin for.
+  std::atomic<bool> cutting_flag_{false};
 
   // Made by start(), before any other thread runs.
   Memory memory_;
@@ -268,7 +269,7 @@ void Pipeline::work(unsigned me) {
     } else if (cutting_ && !input_done_ && !spun) {
       // Everything is looked at again after the spin, under the lock: a
       // change made meanwhile woke no one.
-      spin([&] { return !cutting_flag_ || answering_long_; });
+      spin([&] { return !cutting_flag_; });
       spun = true;
       continue;
     } else {
@@ -377,7 +378,7 @@ void Pipeline::claim_and_answer(unsigned me) {
     if (help()) {
       spun = false;
     } else if (cutting_ && !spun) {
-      spin([&] { return !cutting_flag_ || answering_long_; });
+      spin([&] { return !cutting_flag_; });
       spun = true;
     } else {
       sleep();
