@@ -4,8 +4,10 @@
 namespace {
 
 using testing_run::Case;
+using testing_run::Command;
 using testing_run::expect_answers;
 using testing_run::Outcome;
+using testing_run::run;
 using testing_run::Session;
 
 TEST(Cubesum, Answers) {
@@ -20,12 +22,32 @@ TEST(Cubesum, Answers) {
       {"18446744073709551616", "0\n"},  // 2^64 reads as 0
       {"-1 -2 - 3", "0\n1\n9\n"},       // -k reads as 2^64 - k
       {"+7 007", "784\n784\n"},
+      {"+00000000000000000000000000000007 -0000000000000000000000001 00000000000000000",
+       "784\n0\n0\n"},
       {"4294967296", "4611686018427387904\n"},
       // Stops at the first byte where a number cannot begin, and says so.
       {"3 x 4", "36\n", "cubesum: -:1: stopped at 'x': not a number; the rest is not read\n"},
       {"0x10", "0\n", "cubesum: -:1: stopped at 'x': not a number; the rest is not read\n"},
   };
   expect_answers("cubesum", cases);
+}
+
+// Numbers padded with more zeros than a block holds, among others: each is
+// answered alone, by one thread or by the one cutting for the others.
+TEST(Cubesum, ZeroPaddingLongerThanABlock) {
+  std::string input, answers;
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 50000; ++j) {
+      input += "7\n";
+      answers += "784\n";
+    }
+    input += (i % 2 ? "-" : "") + std::string(300000, '0') + (i % 2 ? "1\n" : "7\n");
+    answers += i % 2 ? "0\n" : "784\n";
+  }
+  for (const char* threads : {"--threads=1", "--threads=2"}) {
+    EXPECT_EQ(run("cubesum", Command{.args = {threads}, .input = input}), (Outcome{answers, "", 0}))
+        << threads;
+  }
 }
 
 TEST(Cubesum, AnswersEachNumberAsItArrives) {

@@ -87,6 +87,7 @@ bool Reader::read_bits(uint64_t& bits) {
   }
   // Unsigned arithmetic: wraps modulo 2^64 by definition.
   uint64_t value = 0;
+  if (c == '0') io::skip_zeros(in_);
   while ((c = in_.get()) >= '0' && c <= '9') value = value * 10 + (c - '0');
   if (c >= 0) in_.unget();
   bits = negative ? -value : value;

@@ -64,6 +64,10 @@ TEST(ScanInt, Table) {
       {"99999999999999999999999999", "(integer outside the 32-bit range)"},
       {"4294967296 -4294967295", "(integer outside the 32-bit range at  )"},
       {"1234567890 -0000000001 +1", "1234567890 -1 1 (unexpected end of input)"},
+      {"000000000000000000000000000000000000042 -00000000000000000",
+       "42 0 (unexpected end of input)"},
+      {"00000000000000000002147483648", "(integer outside the 32-bit range)"},
+      {"00000000000000000x", "0 (not an integer at x)"},
       {"- 5", "(not an integer at  )"},
       {"+-5", "(not an integer at -)"},
       {"12abc", "12 (not an integer at a)"},
@@ -93,6 +97,11 @@ TEST(ScanInt, NumbersAcrossBlocks) {
     expected += std::to_string(i * 7919) + " ";
   }
   EXPECT_EQ(scan_ints(input), expected + "(unexpected end of input)");
+}
+
+TEST(ScanInt, ZerosLongerThanABlock) {
+  std::string zeros(2 * io::Input::kSize + 3, '0');
+  EXPECT_EQ(scan_ints(zeros + "12 -" + zeros + "5\n" + zeros), "12 -5 0 (unexpected end of input)");
 }
 
 TEST(ScanWord, WordsAndLimits) {

@@ -38,6 +38,18 @@ int skip_space(Input& in) {
   }
 }
 
+void skip_zeros(Input& in) {
+  constexpr uint64_t kEightZeros = 0x3030303030303030;
+  for (;;) {
+    const char* p = in.begin();
+    const char* end = in.end();
+    for (uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), word == kEightZeros);) p += 8;
+    while (p != end && *p == '0') ++p;
+    in.advance(p);
+    if (p != end || !in.refill()) return;
+  }
+}
+
 namespace {
 
 // scan_int a byte at a time: any number, wherever the buffer ends.
@@ -57,6 +69,7 @@ Scan scan_int_bytewise(Input& in, int32_t& value) {
   // back into it.
   constexpr uint64_t kPastRange = uint64_t{1} << 31;
   uint64_t magnitude = c - '0';
+  if (magnitude == 0) skip_zeros(in);
   while ((c = in.get()) >= '0' && c <= '9') {
     if (magnitude <= kPastRange) magnitude = magnitude * 10 + (c - '0');
   }

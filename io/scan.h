@@ -34,6 +34,10 @@ using digits::is_space;
 // end of the input. This is also what whitespace in a format does.
 int skip_space(Input& in);
 
+// Takes the '0' bytes from here on, eight at a time: the leading zeros an
+// integer may be padded with, to any width.
+void skip_zeros(Input& in);
+
 // "%d": whitespace, then an optional sign directly followed by decimal
 // digits. The byte after the digits stays in the input.
 Scan scan_int(Input& in, int32_t& value);
