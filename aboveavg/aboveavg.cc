@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #include "aboveavg/help.h"
-#include "io/ints.h"
+#include "aboveavg/percentages.h"
 #include "io/batch.h"
+#include "io/ints.h"
 #include "io/scan.h"
 #include "io/stdio.h"
 #include "kernels/kernels.h"
@@ -57,23 +58,16 @@ float avg(const int* a, int n) {
 
 namespace {
 
-// The percentage of a[0 .. n) strictly above `mean`: above / n, times 100,
-// both steps in double, then rounded to single precision.
-float percent_above(const int* a, int n, float mean) {
+// How many of a[0 .. n) lie strictly above `mean`.
+size_t count_above(const int* a, int n, float mean) {
   // An integer lies above the mean exactly when it lies above the mean's
   // floor, so the values are compared as integers (converting them to
   // float instead could round one onto the mean).
   double floor = std::floor(static_cast<double>(mean));
-  size_t above = floor >= INT32_MAX ? 0
-                 : floor < INT32_MIN
-                     ? static_cast<size_t>(n)
-                     : io::kernels().count_greater(a, n, static_cast<int32_t>(floor));
-  return static_cast<float>(static_cast<double>(above) / n * 100);
+  if (floor >= INT32_MAX) return 0;
+  if (floor < INT32_MIN) return static_cast<size_t>(n);
+  return io::kernels().count_greater(a, n, static_cast<int32_t>(floor));
 }
-
-}  // namespace
-
-namespace {
 
 class Aboveavg final : public parallel::Program {
  public:
@@ -87,10 +81,7 @@ class Aboveavg final : public parallel::Program {
       if (got < static_cast<size_t>(n)) {
         io::fail_scan(in, result, "list ", list, ": element ", got + 1);
       }
-      // The float widened to double, three decimals rounded on its exact
-      // binary value (a tie goes to the even digit).
-      out.fixed(static_cast<double>(percent_above(values, n, avg(values, n))), 3);
-      out.write("%\n");
+      aboveavg::write_percentage(out, count_above(values, n, avg(values, n)), n);
       out.end_answer();
     }
     // The input stands right after the last list answered.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -7,6 +8,7 @@
 namespace {
 
 using testing_run::Case;
+using testing_run::Command;
 using testing_run::expect_answers;
 using testing_run::Outcome;
 using testing_run::run;
@@ -66,6 +68,30 @@ TEST(Aboveavg, Answers) {
   };
   for (const Answer& c : cases) {
     EXPECT_EQ(run("aboveavg", "1\n" + c.list), (Outcome{c.output, "", 0})) << c.list;
+  }
+}
+
+// Every count above the mean for lengths on both sides of those whose
+// answers are made once and kept, against printf's rounding of the same
+// float; with one thread and with two, which may make them at once.
+TEST(Aboveavg, EveryCountOfShortLists) {
+  std::string input, answers;
+  int lists = 0;
+  for (int n = 1; n <= 140; ++n) {
+    for (int above = 0; above < n; ++above) {
+      input += list({{1, above}, {0, n - above}});
+      char text[32];
+      auto percent = static_cast<float>(static_cast<double>(above) / n * 100);
+      std::snprintf(text, sizeof text, "%.3f%%\n", static_cast<double>(percent));
+      answers += text;
+      ++lists;
+    }
+  }
+  input = std::to_string(lists) + "\n" + input;
+  for (const char* threads : {"--threads=1", "--threads=2"}) {
+    EXPECT_EQ(run("aboveavg", Command{.args = {threads}, .input = input}),
+              (Outcome{answers, "", 0}))
+        << threads;
   }
 }
 
