@@ -34,8 +34,7 @@ class Remembered {
   void make(int n) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_[n].load(std::memory_order_relaxed)) return;
-    char text[io::Output::kSize];
-    io::Output out(text, sizeof text);
+    io::Output out;
     for (int above = 0; above <= n; ++above) {
       Answer& a = answers_[first(n) + static_cast<size_t>(above)];
       out.clear();

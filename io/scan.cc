@@ -43,7 +43,8 @@ void skip_zeros(Input& in) {
   for (;;) {
     const char* p = in.begin();
     const char* end = in.end();
-    for (uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), word == kEightZeros);) p += 8;
+    uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), word == kEightZeros)) p += 8;
     while (p != end && *p == '0') ++p;
     in.advance(p);
     if (p != end || !in.refill()) return;
