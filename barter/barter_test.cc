@@ -33,6 +33,9 @@ TEST(Barter, Answers) {
       {"- 5 3", "-5\n"},  // blanks between sign and digits belong to the number
       {"-\t\n 5 +  3", "-5\n"},
       {"010 3", "14\n"},  // leading zeros are decimal
+      // The same forms among others, each ended before the input ends.
+      {"- 5 3\n+ 10 3\n-\t\n 4 +  3\n0000000000000000000000000010 3\n18446744073709551620 3\n",
+       "-5\n14\n-4\n14\n5\n"},
       // Stops at the first byte where a number cannot begin, and says so.
       {"0x10 3", "",  // reads 0, then stops at the x
        "barter: -:1: pair 1: stopped at 'x': not a number; the rest is not read\n"},
@@ -79,6 +82,17 @@ TEST(Barter, BadPairInsideALongInputIsReportedOnItsLine) {
       EXPECT_EQ(run("barter", input), (Outcome{answers, error, 1})) << bad << pair;
     }
   }
+}
+
+// Pairs with a sign apart from its digits between plain ones, many times
+// over: the answers of every pair, in order, whichever way each is read.
+TEST(Barter, SignsApartAmongPlainPairs) {
+  std::string input, answers;
+  for (int i = 0; i < 1000; ++i) {
+    input += i % 3 ? "- 7 3\n10 + 3\n" : "10 3\n";
+    answers += i % 3 ? "-7\n14\n" : "14\n";
+  }
+  EXPECT_EQ(run("barter", input), (Outcome{answers, "", 0}));
 }
 
 TEST(Barter, LargestTotals) {

@@ -1,9 +1,65 @@
 #include "intstream/intstream.h"
 
 #include "io/scan.h"
+#include "kernels/digits.h"
 #include "kernels/kernels.h"
 
 namespace intstream {
+namespace {
+
+// Whitespace from q on: a few bytes one by one, a longer run by the kernel.
+const char* past_space(const char* q, const char* end) {
+  for (int i = 0; i < 8; ++i, ++q) {
+    if (q == end || !io::digits::is_space(static_cast<unsigned char>(*q))) return q;
+  }
+  return io::kernels().skip_space(q, end);
+}
+
+bool is_digit(const char* q, const char* end) {
+  return q != end && io::digits::is_digit(static_cast<unsigned char>(*q));
+}
+
+// One number where it stands in [p, end), read as Reader::read_bits reads
+// it (a sign apart from its digits, any number of digits), where it is
+// whole there: the byte after its digits is before end. False, with p
+// unchanged, where it is not whole, or not a number, for read_bits to
+// read or report.
+bool whole_number(const char*& p, const char* end, uint64_t& bits) {
+  const char* q = past_space(p, end);
+  bool negative = q != end && *q == '-';
+  if (q != end && (*q == '-' || *q == '+')) q = past_space(q + 1, end);
+  if (!is_digit(q, end)) return false;
+  // Leading zeros add nothing; the digits wrap modulo 2^64, as read_bits'.
+  if (*q == '0') q = io::past_zeros(q, end);
+  uint64_t value = 0;
+  for (; is_digit(q, end); ++q) value = value * 10 + static_cast<uint64_t>(*q - '0');
+  if (q == end) return false;
+  bits = negative ? -value : value;
+  p = q;
+  return true;
+}
+
+// The kernel's numbers, up to max. Where it stops at a number it leaves (a
+// sign apart from its digits, more than 20 digits) that is whole in
+// [p, end), that one and a few after it are read one by one, and then the
+// kernel's again: an odd number among plain ones does not end a batch,
+// and where they come often the kernel is not started for each.
+size_t scan_numbers(const char*& p, const char* end, uint64_t* values, size_t max) {
+  constexpr int kOneByOne = 8;
+  size_t n = 0;
+  while (n < max) {
+    n += io::kernels().scan_u64(p, end, values + n, max - n);
+    int taken = 0;
+    while (n < max && taken < kOneByOne && whole_number(p, end, values[n])) {
+      ++n;
+      ++taken;
+    }
+    if (taken == 0) break;
+  }
+  return n;
+}
+
+}  // namespace
 
 bool Reader::read(int64_t& value) {
   uint64_t bits;
@@ -19,7 +75,7 @@ bool Reader::read(uint64_t& value) {
 size_t Reader::read(uint64_t* values, size_t max) {
   if (failed_) return 0;
   const char* p = in_.begin();
-  size_t n = io::kernels().scan_u64(p, in_.end(), values, max);
+  size_t n = scan_numbers(p, in_.end(), values, max);
   in_.advance(p);
   if (n > 0) return n;
   // A number the kernel left: at the end of the block, or unusual.
@@ -28,7 +84,7 @@ size_t Reader::read(uint64_t* values, size_t max) {
 
 size_t Reader::take(uint64_t* values, size_t max, size_t group) {
   if (failed_) return 0;
-  return io::take_in_groups(in_, io::kernels().scan_u64, values, max, group);
+  return io::take_in_groups(in_, scan_numbers, values, max, group);
 }
 
 void Writer::write(const uint64_t* values, size_t n, bool as_signed) {

@@ -38,16 +38,19 @@ int skip_space(Input& in) {
   }
 }
 
-void skip_zeros(Input& in) {
+const char* past_zeros(const char* p, const char* end) {
   constexpr uint64_t kEightZeros = 0x3030303030303030;
+  uint64_t word;
+  while (end - p >= 8 && (std::memcpy(&word, p, 8), word == kEightZeros)) p += 8;
+  while (p != end && *p == '0') ++p;
+  return p;
+}
+
+void skip_zeros(Input& in) {
   for (;;) {
-    const char* p = in.begin();
-    const char* end = in.end();
-    uint64_t word;
-    while (end - p >= 8 && (std::memcpy(&word, p, 8), word == kEightZeros)) p += 8;
-    while (p != end && *p == '0') ++p;
+    const char* p = past_zeros(in.begin(), in.end());
     in.advance(p);
-    if (p != end || !in.refill()) return;
+    if (p != in.end() || !in.refill()) return;
   }
 }
 

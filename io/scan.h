@@ -35,8 +35,10 @@ using digits::is_space;
 int skip_space(Input& in);
 
 // Takes the '0' bytes from here on, eight at a time: the leading zeros an
-// integer may be padded with, to any width.
+// integer may be padded with, to any width. past_zeros: the same in
+// [p, end), returning the first byte that is not '0' (or end).
 void skip_zeros(Input& in);
+const char* past_zeros(const char* p, const char* end);
 
 // "%d": whitespace, then an optional sign directly followed by decimal
 // digits. The byte after the digits stays in the input.
