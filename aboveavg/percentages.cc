@@ -9,8 +9,11 @@
 namespace aboveavg {
 namespace {
 
-float percentage(size_t above, int n) {
-  return static_cast<float>(static_cast<double>(above) / n * 100);
+// The answer as it is made: the percentage a float, that float printed.
+void format(io::Output& out, size_t above, int n) {
+  float percentage = static_cast<float>(static_cast<double>(above) / n * 100);
+  out.fixed(static_cast<double>(percentage), 3);
+  out.write("%\n");
 }
 
 // An answer's bytes, "100.000%\n" at the longest.
@@ -38,8 +41,7 @@ class Remembered {
     for (int above = 0; above <= n; ++above) {
       Answer& a = answers_[first(n) + static_cast<size_t>(above)];
       out.clear();
-      out.fixed(static_cast<double>(percentage(static_cast<size_t>(above), n)), 3);
-      out.write("%\n");
+      format(out, static_cast<size_t>(above), n);
       std::memcpy(a.bytes, out.contents().data(), out.contents().size());
       a.length = static_cast<uint8_t>(out.contents().size());
     }
@@ -62,8 +64,7 @@ void write_percentage(io::Output& out, size_t above, int n) {
     out.commit(to + a.length);
     return;
   }
-  out.fixed(static_cast<double>(percentage(above, n)), 3);
-  out.write("%\n");
+  format(out, above, n);
 }
 
 }  // namespace aboveavg

@@ -7,14 +7,6 @@
 namespace intstream {
 namespace {
 
-// Whitespace from q on: a few bytes one by one, a longer run by the kernel.
-const char* past_space(const char* q, const char* end) {
-  for (int i = 0; i < 8; ++i, ++q) {
-    if (q == end || !io::digits::is_space(static_cast<unsigned char>(*q))) return q;
-  }
-  return io::kernels().skip_space(q, end);
-}
-
 bool is_digit(const char* q, const char* end) {
   return q != end && io::digits::is_digit(static_cast<unsigned char>(*q));
 }
@@ -25,9 +17,9 @@ bool is_digit(const char* q, const char* end) {
 // unchanged, where it is not whole, or not a number, for read_bits to
 // read or report.
 bool whole_number(const char*& p, const char* end, uint64_t& bits) {
-  const char* q = past_space(p, end);
+  const char* q = io::past_space(p, end);
   bool negative = q != end && *q == '-';
-  if (q != end && (*q == '-' || *q == '+')) q = past_space(q + 1, end);
+  if (q != end && (*q == '-' || *q == '+')) q = io::past_space(q + 1, end);
   if (!is_digit(q, end)) return false;
   // Leading zeros add nothing; the digits wrap modulo 2^64, as read_bits'.
   if (*q == '0') q = io::past_zeros(q, end);

@@ -26,14 +26,20 @@ const char* describe(Scan result) {
   return "?";
 }
 
+const char* past_space(const char* p, const char* end) {
+  // Mostly a byte or two or none: looked at one by one, and the kernel
+  // only for longer runs.
+  for (int i = 0; i < 8; ++i, ++p) {
+    if (p == end || !is_space(static_cast<unsigned char>(*p))) return p;
+  }
+  return kernels().skip_space(p, end);
+}
+
 int skip_space(Input& in) {
   for (;;) {
-    const char* p = in.begin();
-    const char* end = in.end();
-    // Mostly one byte or none: the kernel only for longer runs.
-    if (p != end && is_space(static_cast<unsigned char>(*p))) p = kernels().skip_space(p + 1, end);
+    const char* p = past_space(in.begin(), in.end());
     in.advance(p);
-    if (p != end) return static_cast<unsigned char>(*p);
+    if (p != in.end()) return static_cast<unsigned char>(*p);
     if (!in.refill()) return -1;
   }
 }

@@ -33,6 +33,8 @@ using digits::is_space;
 // Skips whitespace; returns the next byte without taking it, or -1 at the
 // end of the input. This is also what whitespace in a format does.
 int skip_space(Input& in);
+// The same in [p, end): the first byte that is not whitespace, or end.
+const char* past_space(const char* p, const char* end);
 
 // Takes the '0' bytes from here on, eight at a time: the leading zeros an
 // integer may be padded with, to any width. past_zeros: the same in
